@@ -1,0 +1,65 @@
+#include "romdata/codecs.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace varnel {
+
+namespace {
+
+std::optional<std::uint8_t> hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string byteToHex(std::uint8_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 0x0F]};
+}
+
+std::uint8_t hexToByte(std::string_view text) {
+    constexpr std::uint8_t kUnreadable = 0xFF;
+    if (text.size() == 1) {
+        return hexDigit(text[0]).value_or(kUnreadable);
+    }
+    if (text.size() == 2) {
+        const auto high = hexDigit(text[0]);
+        const auto low = hexDigit(text[1]);
+        if (high && low) {
+            return static_cast<std::uint8_t>(*high << 4 | *low);
+        }
+    }
+    return kUnreadable;
+}
+
+void ByteSplitter::splitByte(std::uint8_t value, std::uint8_t divisor) {
+    low_ = 0;
+    high_ = 0;
+    const std::int16_t remainder = divideBySubtraction(value, divisor);
+    low_ = static_cast<std::uint8_t>(remainder);
+    high_ = static_cast<std::uint8_t>(divisor * quotient_);
+}
+
+std::int16_t ByteSplitter::divideBySubtraction(std::int16_t dividend, std::int16_t divisor) {
+    if (divisor <= 0) {
+        throw std::domain_error("divideBySubtraction needs a positive divisor");
+    }
+    if (dividend < 0) {
+        quotient_ = 0;
+        return dividend;
+    }
+    quotient_ = static_cast<std::int16_t>(dividend / divisor);
+    return static_cast<std::int16_t>(dividend % divisor);
+}
+
+}  // namespace varnel

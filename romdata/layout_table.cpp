@@ -1,0 +1,82 @@
+#include "romdata/layout_table.h"
+
+#include "romdata/image_access.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace varnel {
+
+namespace {
+
+std::optional<std::uint8_t> upperHexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
+    if (text.size() == 1) {
+        // Only "0"-"9" and "A" stand alone; "B" to "F" must be written with a leading zero.
+        const auto digit = upperHexDigit(text[0]);
+        if (digit && *digit <= 10) {
+            return digit;
+        }
+        return std::nullopt;
+    }
+    if (text.size() != 2) {
+        return std::nullopt;
+    }
+    const auto high = upperHexDigit(text[0]);
+    const auto low = upperHexDigit(text[1]);
+    if (!high || !low) {
+        return std::nullopt;
+    }
+    const auto value = static_cast<std::uint8_t>(*high << 4 | *low);
+    if (value < kLayoutCount || value == kTunnelLayout || value == kItemStashLayout) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
+    if (layout < 0 || layout >= kLayoutCount) {
+        throw std::out_of_range("layout " + std::to_string(layout) + " is outside 0 to 41");
+    }
+    LayoutColumns codes{};
+    ImageFile file = ImageFile::openForReading(image);
+    file.requireSize(kLayoutTableEnd, "the layout table");
+    file.read(layoutRecordOffset(layout), codes);
+    return codes;
+}
+
+void LayoutReader::readLayout(const std::filesystem::path& image, std::string_view layoutText) {
+    const auto layout = layoutNumberFromText(layoutText);
+    if (layout == kTunnelLayout) {
+        special_ = kTunnel;
+    } else if (layout == kItemStashLayout) {
+        special_ = kItemStash;
+    } else if (layout) {
+        const LayoutColumns codes = readLayoutRecord(image, *layout);
+        std::copy(codes.begin(), codes.end(), buffer_.begin());
+        special_ = kNormal;
+    } else {
+        special_ = kNormal;
+    }
+}
+
+std::uint8_t LayoutReader::getLayoutColumn(std::int16_t cell) const {
+    if (cell < 0 || cell > kColumnsPerLayout) {
+        throw std::out_of_range("layout buffer cell " + std::to_string(cell) + " is outside 0 to 12");
+    }
+    return buffer_[static_cast<std::size_t>(cell)];
+}
+
+}  // namespace varnel

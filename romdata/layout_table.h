@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace varnel {
+
+// The 42 room layouts: records of 12 column codes, one after the other. Byte k of a record is the code of the
+// room's column k + 1 from the left.
+inline constexpr std::uint32_t kLayoutTableStart = 0x160EE;
+inline constexpr int kLayoutCount = 42;
+inline constexpr int kColumnsPerLayout = 12;
+inline constexpr std::uint32_t kLayoutTableEnd = kLayoutTableStart + kLayoutCount * kColumnsPerLayout;  // 0x162E6
+
+// Layout numbers without a record, drawn as whole-room pictures instead of columns.
+inline constexpr std::uint8_t kTunnelLayout = 0x3E;
+inline constexpr std::uint8_t kItemStashLayout = 0x3F;
+
+using LayoutColumns = std::array<std::uint8_t, kColumnsPerLayout>;
+
+constexpr std::uint32_t layoutRecordOffset(int layout) {
+    return kLayoutTableStart + static_cast<std::uint32_t>(kColumnsPerLayout * layout);
+}
+
+// The layout a text names, as the layout reader accepts it: "0"-"9" and "A" alone, or "00"-"29" and "3E"/"3F"
+// with two upper-case digits. Anything else (including "B" and lower case) names no layout.
+std::optional<std::uint8_t> layoutNumberFromText(std::string_view text);
+
+// The 12 codes of one layout (0-41), read in one open.
+LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
+
+// The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag tells
+// whether the last text named the tunnel or the item stash instead.
+class LayoutReader {
+public:
+    static constexpr std::int16_t kNormal = 0;
+    static constexpr std::int16_t kTunnel = 1;
+    static constexpr std::int16_t kItemStash = 2;
+
+    // A text that names no layout reads nothing, leaves the buffer and sets the flag to 0. A failed read
+    // throws ImageError and leaves buffer and flag as they were.
+    void readLayout(const std::filesystem::path& image, std::string_view layoutText);
+
+    // Cells 0-11 hold the codes, cell 12 is always 0; any other index throws std::out_of_range.
+    std::uint8_t getLayoutColumn(std::int16_t cell) const;
+
+    std::int16_t getSpecialLayout() const { return special_; }
+    void clearSpecialLayout() { special_ = kNormal; }
+
+private:
+    std::array<std::uint8_t, kColumnsPerLayout + 1> buffer_{};
+    std::int16_t special_ = kNormal;
+};
+
+}  // namespace varnel

@@ -1,0 +1,105 @@
+#include "romdata/room_set_cache.h"
+
+#include "romdata/image_access.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace varnel {
+
+namespace {
+
+std::optional<std::uint32_t> setStart(int set) {
+    if (set < 1 || set > kRoomSetCount) {
+        return std::nullopt;
+    }
+    return kRoomSetBlockStart + kRoomSetSize * static_cast<std::uint32_t>(set - 1);
+}
+
+std::string setRegion(int set) { return "room set " + std::to_string(set); }
+
+}  // namespace
+
+std::optional<std::uint32_t> roomTableStart(int set, std::string_view table) {
+    const auto start = setStart(set);
+    if (!start) {
+        return std::nullopt;
+    }
+    for (std::uint32_t t = 0; t < kRoomTableNames.size(); ++t) {
+        if (kRoomTableNames[t] == table) {
+            return *start + kRoomTableSize * t;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t room, std::string_view table,
+                               std::int16_t set) {
+    ImageFile file = ImageFile::openForReading(image);
+    const auto start = roomTableStart(set, table);
+    if (!start) {
+        return 0;
+    }
+    const std::int64_t offset = static_cast<std::int64_t>(*start) + room;
+    return file.readByte(static_cast<std::uint64_t>(offset));
+}
+
+std::size_t RoomSetCache::checkedIndex(std::int16_t room) {
+    if (room < 0 || room >= kCells) {
+        throw std::out_of_range("room index " + std::to_string(room) + " is outside 0 to 128");
+    }
+    return static_cast<std::size_t>(room);
+}
+
+RoomRecord RoomSetCache::room(std::int16_t room) const {
+    const std::size_t i = checkedIndex(room);
+    return {ns_[i], ew_[i], mon_[i], layout_[i], item_[i], spec_[i]};
+}
+
+void RoomSetCache::load(const std::filesystem::path& image) {
+    std::array<std::uint8_t, kRoomSetSize> bytes{};
+    ImageFile file = ImageFile::openForReading(image);
+    if (const auto start = setStart(roomSet_)) {
+        file.requireSize(*start + kRoomSetSize, setRegion(roomSet_));
+        file.read(*start, bytes);
+    }
+    // Only now that every byte is in hand does the cache change, so a failed read leaves it as it was.
+    std::array<Table*, 6> tables = {&ns_, &ew_, &mon_, &layout_, &item_, &spec_};
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (std::size_t r = 0; r < kRoomsPerSet; ++r) {
+            (*tables[t])[r] = bytes[t * kRoomTableSize + r];
+        }
+    }
+}
+
+void RoomSetCache::resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE,
+                             std::uint8_t roomMonster, std::uint8_t roomLayout, std::uint8_t roomItems,
+                             std::uint8_t roomSpecial) {
+    const std::size_t i = checkedIndex(pointer);
+    ns_[i] = roomNS;
+    ew_[i] = roomWE;
+    mon_[i] = roomMonster;
+    layout_[i] = roomLayout;
+    item_[i] = roomItems;
+    spec_[i] = roomSpecial;
+}
+
+bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) const {
+    const auto start = setStart(roomSet_);
+    if (!start) {
+        return false;
+    }
+    std::array<std::uint8_t, kRoomSetSize> bytes{};
+    const std::array<const Table*, 6> tables = {&ns_, &ew_, &mon_, &layout_, &item_, &spec_};
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (std::size_t r = 0; r < kRoomsPerSet; ++r) {
+            bytes[t * kRoomTableSize + r] = (*tables[t])[r];
+        }
+    }
+    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, setRegion(roomSet_));
+    file.write(*start, bytes);
+    file.close();
+    return true;
+}
+
+}  // namespace varnel

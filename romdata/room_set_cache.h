@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace varnel {
+
+// Where the room sets lie: four sets one after the other from 0x18710, each six tables of 128 bytes, one byte
+// per room in each table.
+inline constexpr std::uint32_t kRoomSetBlockStart = 0x18710;
+inline constexpr std::uint32_t kRoomSetSize = 0x300;
+inline constexpr std::uint32_t kRoomTableSize = 0x80;
+inline constexpr int kRoomSetCount = 4;
+inline constexpr int kRoomsPerSet = 128;
+inline constexpr std::uint32_t kRoomSetBlockEnd = kRoomSetBlockStart + kRoomSetSize * kRoomSetCount;  // 0x19310
+
+// The table names in file order; a table's position in this list is its index in the set.
+inline constexpr std::array<std::string_view, 6> kRoomTableNames = {"NS", "EW", "MON", "ROOM", "OBJ", "SPEC"};
+
+// File offset of room 0 of the named table of a set, or nothing for a set other than 1-4 or a name that is not
+// exactly one of the six.
+std::optional<std::uint32_t> roomTableStart(int set, std::string_view table);
+
+// One attribute byte read straight from the image. The room index is not range-checked: 128 reads the first
+// byte of the next table. An unknown set or table name reads nothing and gives 0.
+std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t room, std::string_view table,
+                               std::int16_t set);
+
+// The six attribute bytes of one room, in record order (their meaning: roomeditor/room_record.h).
+struct RoomRecord {
+    std::uint8_t roomNS = 0;
+    std::uint8_t roomWE = 0;
+    std::uint8_t roomMonster = 0;
+    std::uint8_t roomLayout = 0;
+    std::uint8_t roomItems = 0;
+    std::uint8_t roomSpecial = 0;
+    friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
+};
+
+// The active room set held in memory: what the room editor shows and what "Save" writes back. Cell 128 of each
+// table is a spare that is never loaded from or written to the image.
+class RoomSetCache {
+public:
+    static constexpr int kCells = kRoomsPerSet + 1;
+
+    void setRoomSet(std::int16_t set) { roomSet_ = set; }
+    std::int16_t roomSet() const { return roomSet_; }
+
+    // Reads the active set's six tables in one open. A set outside 1-4 loads zeros. If the image cannot be
+    // read the ImageError propagates and the cache keeps what it held.
+    void load(const std::filesystem::path& image);
+
+    // Each accessor takes a cell 0-128; any other index throws std::out_of_range.
+    std::uint8_t getRmNS(std::int16_t room) const { return cell(ns_, room); }
+    std::uint8_t getRmEW(std::int16_t room) const { return cell(ew_, room); }
+    std::uint8_t getRmMon(std::int16_t room) const { return cell(mon_, room); }
+    std::uint8_t getRmLayout(std::int16_t room) const { return cell(layout_, room); }
+    std::uint8_t getRmItem(std::int16_t room) const { return cell(item_, room); }
+    std::uint8_t getRmSpec(std::int16_t room) const { return cell(spec_, room); }
+    RoomRecord room(std::int16_t room) const;
+
+    // Stores a room's bytes in memory only; cell 0-128, else std::out_of_range and nothing stored.
+    void resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE, std::uint8_t roomMonster,
+                   std::uint8_t roomLayout, std::uint8_t roomItems, std::uint8_t roomSpecial);
+
+    // Writes rooms 0-127 of all six tables into the active set of the image in one open. Returns false, having
+    // written nothing, when the active set is not 1-4. A file problem throws ImageError before any byte is
+    // written.
+    bool SaveAllRooms(const std::filesystem::path& image) const;
+
+private:
+    using Table = std::array<std::uint8_t, kCells>;
+    static std::size_t checkedIndex(std::int16_t room);
+    static std::uint8_t cell(const Table& table, std::int16_t room) { return table[checkedIndex(room)]; }
+
+    std::int16_t roomSet_ = 1;
+    Table ns_{};
+    Table ew_{};
+    Table mon_{};
+    Table layout_{};
+    Table item_{};
+    Table spec_{};
+};
+
+}  // namespace varnel

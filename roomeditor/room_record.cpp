@@ -1,0 +1,95 @@
+#include "roomeditor/room_record.h"
+
+#include "romdata/layout_table.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace varnel {
+
+namespace {
+
+bool isSpecialLayout(std::uint8_t layout) { return layout == kTunnelLayout || layout == kItemStashLayout; }
+
+DoorType doorType(unsigned bits) { return static_cast<DoorType>(bits & 7U); }
+
+void require(bool ok, const char* field, unsigned value) {
+    if (!ok) {
+        throw std::invalid_argument(std::string("room field ") + field + " has the value " +
+                                    std::to_string(value) + ", which does not fit its bits");
+    }
+}
+
+void checkRanges(const RoomFields& f) {
+    require(f.layoutNumber <= 0x3F, "layoutNumber", f.layoutNumber);
+    require(f.enemyListIndex <= 127, "enemyListIndex", f.enemyListIndex);
+    require(f.enemyQuantityIndex <= 3, "enemyQuantityIndex", f.enemyQuantityIndex);
+    require(f.roarValue <= 3, "roarValue", f.roarValue);
+    require(f.itemCode <= 0x1F, "itemCode", f.itemCode);
+    require(f.specialCode <= 0x0F, "specialCode", f.specialCode);
+    require(f.itemPosition <= 3, "itemPosition", f.itemPosition);
+    require((f.northDoor & 0x1F) == 0, "northDoor", f.northDoor);
+    require((f.westDoor & 0x1F) == 0, "westDoor", f.westDoor);
+    require((f.southDoor & ~0x1CU) == 0, "southDoor", f.southDoor);
+    require((f.eastDoor & ~0x1CU) == 0, "eastDoor", f.eastDoor);
+    require(f.outerColour <= 3, "outerColour", f.outerColour);
+    require(f.innerColour <= 3, "innerColour", f.innerColour);
+}
+
+}  // namespace
+
+DecodedRoom decodeRoomRecord(const RoomRecord& r) {
+    DecodedRoom d;
+    d.layoutNumber = r.roomLayout & 0x3F;
+    d.pushableBlock = (r.roomLayout & 0x40) != 0;
+    d.enemyGroup = (r.roomLayout & 0x80) != 0;
+    if (d.layoutNumber == kTunnelLayout) {
+        d.tunnelExit1 = r.roomNS;
+        d.tunnelExit2 = r.roomWE;
+    } else if (d.layoutNumber == kItemStashLayout) {
+        d.tunnelExit1 = r.roomNS;
+    } else {
+        d.doors = DoorTypes{doorType(r.roomNS >> 5U), doorType(r.roomNS >> 2U), doorType(r.roomWE >> 2U),
+                            doorType(r.roomWE >> 5U)};
+    }
+    d.outerColour = r.roomNS & 3;
+    d.innerColour = r.roomWE & 3;
+    d.enemyQuantityIndex = static_cast<std::uint8_t>(r.roomMonster >> 6U);
+    d.enemyCode = r.roomMonster & 0x3F;
+    d.enemyListIndex = static_cast<std::uint8_t>(d.enemyCode + (d.enemyGroup ? 64 : 0));
+    d.darkRoom = (r.roomItems & 0x80) != 0;
+    d.roarValue = (r.roomItems >> 5U) & 3;
+    d.itemCode = r.roomItems & 0x1F;
+    if ((r.roomSpecial & 0xC0) == 0) {
+        d.itemPosition = static_cast<std::uint8_t>(r.roomSpecial >> 4U);
+    }
+    if (const std::uint8_t special = r.roomSpecial & 0x0F; special <= 7) {
+        d.specialCode = special;
+    }
+    return d;
+}
+
+RoomRecord encodeRoomRecord(const RoomFields& f) {
+    checkRanges(f);
+    const bool group = f.enemyListIndex >= 64;
+    const auto enemyCode = static_cast<std::uint8_t>(group ? f.enemyListIndex - 64 : f.enemyListIndex);
+    RoomRecord r;
+    if (isSpecialLayout(f.layoutNumber)) {
+        r.roomNS = f.tunnelExit1;
+        r.roomWE = f.layoutNumber == kTunnelLayout ? f.tunnelExit2 : f.tunnelExit1;
+        r.roomMonster = kSpecialLayoutMonster;
+        r.roomLayout = f.layoutNumber;
+        r.roomItems = f.itemCode;
+        r.roomSpecial = static_cast<std::uint8_t>(16 * f.itemPosition);
+        return r;
+    }
+    r.roomNS = static_cast<std::uint8_t>(f.northDoor + f.southDoor + f.outerColour);
+    r.roomWE = static_cast<std::uint8_t>(f.eastDoor + f.westDoor + f.innerColour);
+    r.roomMonster = static_cast<std::uint8_t>(enemyCode + 64 * f.enemyQuantityIndex);
+    r.roomLayout = static_cast<std::uint8_t>(f.layoutNumber + (group ? 0x80 : 0) + (f.pushableBlock ? 0x40 : 0));
+    r.roomItems = static_cast<std::uint8_t>(f.itemCode + (f.darkRoom ? 0x80 : 0) + 32 * f.roarValue);
+    r.roomSpecial = static_cast<std::uint8_t>(16 * f.itemPosition + f.specialCode);
+    return r;
+}
+
+}  // namespace varnel

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "romdata/room_set_cache.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace varnel {
+
+// What a side of a room has, as its 3-bit code.
+enum class DoorType : std::uint8_t {
+    Opened = 0,
+    Wall = 1,
+    FakeWallSound = 2,
+    FakeWallSilent = 3,
+    Bombable = 4,
+    Locked = 5,
+    LockedSecond = 6,  // the game's second locked code; the door dialog never writes it
+    Shutters = 7,
+};
+
+struct DoorTypes {
+    DoorType north = DoorType::Wall;
+    DoorType south = DoorType::Wall;
+    DoorType east = DoorType::Wall;
+    DoorType west = DoorType::Wall;
+    friend bool operator==(const DoorTypes&, const DoorTypes&) = default;
+};
+
+// North and west doors sit in bits 7-5 of their byte, south and east doors in bits 4-2. The door dialog keeps
+// each side's value in place like that, so these give and take the in-place values.
+constexpr std::uint8_t highDoorValue(DoorType type) { return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 5); }
+constexpr std::uint8_t lowDoorValue(DoorType type) { return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 2); }
+
+// The fields of a room record. Fields that can have no entry say so: door types do not exist for the tunnel
+// and item-stash layouts (their door bytes are exits), special codes 8-15 and item positions with bit 6 or 7
+// of the special byte set have no name in the editor's lists.
+struct DecodedRoom {
+    std::uint8_t layoutNumber = 0;  // 0x00-0x29 layouts, 0x3E tunnel, 0x3F item stash, 0x2A-0x3D none
+    bool pushableBlock = false;
+    bool enemyGroup = false;
+    std::optional<DoorTypes> doors;
+    std::uint8_t outerColour = 0;  // 0-3
+    std::uint8_t innerColour = 0;  // 0-3
+    std::uint8_t enemyCode = 0;           // 0-63
+    std::uint8_t enemyQuantityIndex = 0;  // 0-3, shown as 3, 5, 6, 8
+    std::uint8_t enemyListIndex = 0;      // 0-127: the code, plus 64 in the group half
+    std::uint8_t itemCode = 0;            // 0-31
+    std::uint8_t roarValue = 0;           // 0-3
+    bool darkRoom = false;
+    std::optional<std::uint8_t> specialCode;   // 0-7
+    std::optional<std::uint8_t> itemPosition;  // 0-3
+    std::optional<std::uint8_t> tunnelExit1;   // tunnel and item stash: a room number
+    std::optional<std::uint8_t> tunnelExit2;   // tunnel only
+    friend bool operator==(const DecodedRoom&, const DecodedRoom&) = default;
+};
+
+DecodedRoom decodeRoomRecord(const RoomRecord& record);
+
+// The fields as the room editor and its dialogs hold them when a room is saved.
+struct RoomFields {
+    std::uint8_t layoutNumber = 0;        // 0x00-0x3F
+    std::uint8_t enemyListIndex = 0;      // 0-127
+    std::uint8_t enemyQuantityIndex = 0;  // 0-3
+    bool pushableBlock = false;
+    bool darkRoom = false;
+    std::uint8_t roarValue = 0;     // 0-3
+    std::uint8_t itemCode = 0;      // 0-31
+    std::uint8_t specialCode = 0;   // 0-15: a code without a name read from the image may be written back
+    std::uint8_t itemPosition = 0;  // 0-3
+    // Door values in place, as the door dialog keeps them.
+    std::uint8_t northDoor = highDoorValue(DoorType::Wall);
+    std::uint8_t southDoor = lowDoorValue(DoorType::Wall);
+    std::uint8_t eastDoor = lowDoorValue(DoorType::Wall);
+    std::uint8_t westDoor = highDoorValue(DoorType::Wall);
+    std::uint8_t outerColour = 0;  // 0-3
+    std::uint8_t innerColour = 0;  // 0-3
+    std::uint8_t tunnelExit1 = 0;  // tunnel and item stash
+    std::uint8_t tunnelExit2 = 0;  // tunnel only; the item stash writes exit 1 twice
+};
+
+// A field outside its range throws std::invalid_argument naming it, rather than spilling into its neighbours.
+RoomRecord encodeRoomRecord(const RoomFields& fields);
+
+// The enemy code of a special-layout room, whatever the enemy fields hold.
+inline constexpr std::uint8_t kSpecialLayoutMonster = 0x6A;
+
+}  // namespace varnel

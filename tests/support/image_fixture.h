@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace varnel::test {
+
+// A fresh temporary folder for one test, removed with everything in it when the test ends.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// Writes the demo image into `dir` and returns its path.
+std::filesystem::path writeDemoImage(const TempDir& dir, const char* name = "demo.nes");
+
+// Every offset at which the two images differ, with the new value: the whole-file diff that shows exactly what
+// an operation wrote. Images of different sizes are a failure of their own, reported by the caller.
+std::map<std::size_t, std::uint8_t> changedBytes(const std::vector<std::uint8_t>& before,
+                                                 const std::vector<std::uint8_t>& after);
+
+}  // namespace varnel::test
