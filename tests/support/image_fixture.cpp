@@ -53,6 +53,16 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
+fs::path writePatternImage(const TempDir& dir, std::size_t size, const char* name) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = patternByte(i);
+    }
+    const fs::path path = dir / name;
+    writeFile(path, bytes);
+    return path;
+}
+
 fs::path writeDemoImage(const TempDir& dir, const char* name) {
     const fs::path path = dir / name;
     demo::writeDemoImage(path);
