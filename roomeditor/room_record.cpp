@@ -1,6 +1,5 @@
 #include "roomeditor/room_record.h"
 
-#include "romdata/layout_table.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "romdata/layout_table.h"
 #include "romdata/room_set_cache.h"
 
 #include <cstdint>
