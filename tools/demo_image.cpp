@@ -1,15 +1,76 @@
 #include "tools/demo_image.h"
 
+#include "levels/level_record.h"
+#include "romdata/layout_table.h"
+#include "romdata/room_set_cache.h"
+#include "tools/demo_plan.h"
+#include "tools/demo_rooms.h"
+
+#include <algorithm>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 
 namespace varnel::demo {
 
+namespace {
+
+// iNES: "NES" 0x1A, eight 16 KiB program banks, no character ROM, mapper 1 (a bank-switching cartridge of
+// this size) with battery-backed RAM; bytes 7-15 stay 0.
+constexpr std::array<std::uint8_t, 16> kHeader = {'N', 'E', 'S', 0x1A, 8, 0, 0x12};
+
+// Stands in for the game's program: a fixed xorshift sequence, so every build writes the same bytes.
+void fillWithNoise(std::vector<std::uint8_t>& image) {
+    std::uint32_t state = 0x5EED1A5Du;
+    for (std::uint8_t& byte : image) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+}
+
+void writeLayouts(std::vector<std::uint8_t>& image) {
+    for (int layout = 0; layout < kLayoutCount; ++layout) {
+        const LayoutColumns& codes = kLayoutPlans[static_cast<std::size_t>(layout)];
+        std::copy(codes.begin(), codes.end(), image.begin() + layoutRecordOffset(layout));
+    }
+}
+
+void writeRoomSets(std::vector<std::uint8_t>& image) {
+    for (int set = 1; set <= kRoomSetCount; ++set) {
+        const auto rooms = buildRoomSet(set);
+        const auto at = [&](std::string_view table, std::size_t room) -> std::uint8_t& {
+            return image[*roomTableStart(set, table) + room];
+        };
+        for (std::size_t room = 0; room < rooms.size(); ++room) {
+            at("NS", room) = rooms[room].roomNS;
+            at("EW", room) = rooms[room].roomWE;
+            at("MON", room) = rooms[room].roomMonster;
+            at("ROOM", room) = rooms[room].roomLayout;
+            at("OBJ", room) = rooms[room].roomItems;
+            at("SPEC", room) = rooms[room].roomSpecial;
+        }
+    }
+}
+
+void writeLevelRecords(std::vector<std::uint8_t>& image) {
+    for (const LevelPlan& plan : kLevelPlans) {
+        const std::span<std::uint8_t, kLevelRecordSize> bytes(
+            image.data() + levelRecordBase(plan.quest, plan.level), kLevelRecordSize);
+        storeLevelRecord(buildLevelRecord(plan), bytes);
+    }
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> buildDemoImage() {
     std::vector<std::uint8_t> image(kImageSize);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        image[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    }
+    fillWithNoise(image);
+    std::copy(kHeader.begin(), kHeader.end(), image.begin());
+    writeLayouts(image);
+    writeRoomSets(image);
+    writeLevelRecords(image);
     return image;
 }
 
@@ -17,6 +78,7 @@ void writeDemoImage(const std::filesystem::path& path) {
     const auto image = buildDemoImage();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.close();
     if (!out) {
         throw std::runtime_error("cannot write " + path.string());
     }
