@@ -1,0 +1,30 @@
+#pragma once
+
+#include "artwork/artwork_names.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <cstdint>
+
+// The wall, door and full-room pictures the editor carries, compiled into the program as resources. The column
+// pictures are shown through ColumnPictureLibrary (columns/column_picture_library.h).
+//
+// They fit the room editor's boxes when each box shows its picture one pixel in from its top-left corner,
+// clipped to the box less a one-pixel rim: a QLabel with a one-pixel frame, or with contents margins of 1, and
+// alignment Qt::AlignLeft | Qt::AlignTop. On a black room background the rims then become the grid lines the
+// pictures are drawn against, and a door box's rim shows the wall beneath it.
+namespace varnel::artwork {
+
+// ":/artwork/" followed by a file name of artwork_names.h.
+QString resourcePath(const std::string& fileName);
+
+QPixmap wallPicture(Side side);
+QPixmap doorPicture(Side side, DoorKind kind);
+QPixmap tunnelPicture();
+QPixmap itemStashPicture();
+
+// Where the picture of a column code lies, or an empty string for a code without a picture.
+QString columnPicturePath(std::uint8_t code);
+
+}  // namespace varnel::artwork

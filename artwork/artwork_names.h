@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// Names of the wall, door and full-room pictures. Shared by the generator that writes them and the code that
+// loads them, so the two cannot drift apart; artwork/CMakeLists.txt spells the same list for rcc.
+namespace varnel::artwork {
+
+enum class Side { North, South, West, East };
+
+// The five door pictures of a side. A plain wall has none: the wall picture shows through.
+enum class DoorKind { Opened, FakeWall, Bombable, Locked, Shutters };
+
+inline constexpr std::array<Side, 4> kSides = {Side::North, Side::South, Side::West, Side::East};
+inline constexpr std::array<DoorKind, 5> kDoorKinds = {DoorKind::Opened, DoorKind::FakeWall, DoorKind::Bombable,
+                                                       DoorKind::Locked, DoorKind::Shutters};
+
+constexpr std::string_view sideName(Side side) {
+    switch (side) {
+        case Side::North: return "north";
+        case Side::South: return "south";
+        case Side::West: return "west";
+        case Side::East: return "east";
+    }
+    return "north";
+}
+
+constexpr std::string_view doorKindName(DoorKind kind) {
+    switch (kind) {
+        case DoorKind::Opened: return "opened";
+        case DoorKind::FakeWall: return "fake_wall";
+        case DoorKind::Bombable: return "bombable";
+        case DoorKind::Locked: return "locked";
+        case DoorKind::Shutters: return "shutters";
+    }
+    return "opened";
+}
+
+inline std::string wallFileName(Side side) {
+    return "wall_" + std::string(sideName(side)) + ".png";
+}
+
+inline std::string doorFileName(Side side, DoorKind kind) {
+    return "door_" + std::string(sideName(side)) + "_" + std::string(doorKindName(kind)) + ".png";
+}
+
+inline constexpr std::string_view kTunnelFileName = "tunnel.png";
+inline constexpr std::string_view kItemStashFileName = "item_stash.png";
+
+// Column pictures live in their own folder, named as the library names them ("Image5A").
+inline std::string columnFileName(const std::string& pictureName) {
+    return "columns/" + pictureName + ".jpg";
+}
+
+}  // namespace varnel::artwork

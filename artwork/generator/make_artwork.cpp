@@ -1,0 +1,104 @@
+// Draws every picture the editor carries and writes them, with a contact sheet and composed rooms to look at.
+// Usage: make_artwork <picture folder> <sheet folder>
+
+#include "artwork/artwork_names.h"
+#include "artwork/generator/artwork_set.h"
+#include "artwork/generator/doors.h"
+#include "artwork/generator/floor_blocks.h"
+#include "artwork/generator/full_rooms.h"
+#include "artwork/generator/room_geometry.h"
+#include "artwork/generator/sheets.h"
+#include "artwork/generator/walls.h"
+#include "columns/column_codes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace varnel::artwork {
+namespace {
+
+// High enough that the one-pixel grout lines between blocks stay crisp.
+constexpr int kJpegQuality = 96;
+
+void save(const QImage& image, const QDir& dir, const std::string& name) {
+    const QString path = dir.filePath(QString::fromStdString(name));
+    if (!image.save(path, "PNG")) {
+        throw std::runtime_error("Cannot write " + path.toStdString());
+    }
+}
+
+// Writes the column picture as JPEG and returns what a reader of that file gets back.
+QImage saveColumn(const QImage& image, const QDir& dir, const std::string& name) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", kJpegQuality)) {
+        throw std::runtime_error("Cannot encode " + name + " as JPEG");
+    }
+    QFile file(dir.filePath(QString::fromStdString(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("Cannot write " + file.fileName().toStdString());
+    }
+    return QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
+}
+
+ArtworkSet writePictures(const QDir& dir) {
+    ArtworkSet art;
+    art.roomFrame = paintRoomFrame();
+    for (const Side side : kSides) {
+        art.walls[side] = cutPicture(art.roomFrame, geometry::wallBox(side));
+        save(art.walls[side], dir, wallFileName(side));
+        for (const DoorKind kind : kDoorKinds) {
+            const QImage door = cutPicture(paintDoor(art.roomFrame, side, kind), geometry::doorBox(side));
+            art.doors[{side, kind}] = door;
+            save(door, dir, doorFileName(side, kind));
+        }
+    }
+    for (const std::uint8_t code : kPickerOrder) {
+        art.columns.emplace_back(code, saveColumn(paintColumn(code), dir, columnFileName(*columnPictureName(code))));
+    }
+    art.tunnel = paintTunnel();
+    save(art.tunnel, dir, std::string(kTunnelFileName));
+    art.itemStash = paintItemStash();
+    save(art.itemStash, dir, std::string(kItemStashFileName));
+    return art;
+}
+
+int run(const QString& pictureDir, const QString& sheetDir) {
+    QDir pictures(pictureDir);
+    QDir sheets(sheetDir);
+    if (!pictures.mkpath("columns") || !sheets.mkpath(".")) {
+        throw std::runtime_error("Cannot create " + pictureDir.toStdString() + " or " + sheetDir.toStdString());
+    }
+    const ArtworkSet art = writePictures(pictures);
+    save(contactSheet(art), sheets, "contact_sheet.png");
+    save(composedRoomSheet(art), sheets, "composed_room.png");
+    if (const int mismatches = wallMismatches(art); mismatches != 0) {
+        std::fprintf(stderr, "make_artwork: the composed walls differ from the room in %d pixels\n", mismatches);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace varnel::artwork
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);  // fonts for the sheets' labels
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_artwork <picture folder> <sheet folder>\n");
+        return 2;
+    }
+    try {
+        return varnel::artwork::run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_artwork: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPixmap>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+
+namespace varnel {
+
+// The 80 column pictures, loaded once by the one library the application owns and shared by every window that
+// shows columns.
+class ColumnPictureLibrary {
+public:
+    // Throws std::runtime_error naming the picture when one cannot be loaded, which means a broken build or a
+    // Qt without its JPEG image plugin.
+    ColumnPictureLibrary();
+    ColumnPictureLibrary(const ColumnPictureLibrary&) = delete;
+    ColumnPictureLibrary& operator=(const ColumnPictureLibrary&) = delete;
+
+    // Shows the picture of `code` in `target`, unscaled from the top-left corner of its inner area; the target
+    // shares the library's picture. A code without a picture leaves the target exactly as it was.
+    void setColumnPicture(QLabel* target, std::uint8_t code) const;
+
+    // The shared picture of `code`, or a null pixmap for a code without one.
+    QPixmap picture(std::uint8_t code) const;
+
+private:
+    std::array<QPixmap, 256> pictures_;  // by code; null where a code has no picture
+};
+
+}  // namespace varnel
