@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-// The wall, door and full-room pictures the editor carries, compiled into the program as resources. The column
-// pictures are shown through ColumnPictureLibrary (columns/column_picture_library.h).
+// The wall, door and full-room pictures the editor carries, compiled into the program as resources. The
+// column pictures are shown through ColumnPictureLibrary (columns/column_picture_library.h).
 //
 // They fit the room editor's boxes when each box shows its picture one pixel in from its top-left corner,
-// clipped to the box less a one-pixel rim: a QLabel with a one-pixel frame, or with contents margins of 1, and
-// alignment Qt::AlignLeft | Qt::AlignTop. On a black room background the rims then become the grid lines the
-// pictures are drawn against, and a door box's rim shows the wall beneath it.
+// clipped to the box less a one-pixel rim: a QLabel with a one-pixel frame, or with contents margins of 1,
+// and alignment Qt::AlignLeft | Qt::AlignTop. On a black room background the rims then become the grid lines
+// the pictures are drawn against, and a door box's rim shows the wall beneath it.
 namespace varnel::artwork {
 
 // ":/artwork/" followed by a file name of artwork_names.h.

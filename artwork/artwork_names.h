@@ -14,26 +14,35 @@ enum class Side { North, South, West, East };
 enum class DoorKind { Opened, FakeWall, Bombable, Locked, Shutters };
 
 inline constexpr std::array<Side, 4> kSides = {Side::North, Side::South, Side::West, Side::East};
-inline constexpr std::array<DoorKind, 5> kDoorKinds = {DoorKind::Opened, DoorKind::FakeWall, DoorKind::Bombable,
-                                                       DoorKind::Locked, DoorKind::Shutters};
+inline constexpr std::array<DoorKind, 5> kDoorKinds = {
+    DoorKind::Opened, DoorKind::FakeWall, DoorKind::Bombable, DoorKind::Locked, DoorKind::Shutters};
 
 constexpr std::string_view sideName(Side side) {
     switch (side) {
-        case Side::North: return "north";
-        case Side::South: return "south";
-        case Side::West: return "west";
-        case Side::East: return "east";
+        case Side::North:
+            return "north";
+        case Side::South:
+            return "south";
+        case Side::West:
+            return "west";
+        case Side::East:
+            return "east";
     }
     return "north";
 }
 
 constexpr std::string_view doorKindName(DoorKind kind) {
     switch (kind) {
-        case DoorKind::Opened: return "opened";
-        case DoorKind::FakeWall: return "fake_wall";
-        case DoorKind::Bombable: return "bombable";
-        case DoorKind::Locked: return "locked";
-        case DoorKind::Shutters: return "shutters";
+        case DoorKind::Opened:
+            return "opened";
+        case DoorKind::FakeWall:
+            return "fake_wall";
+        case DoorKind::Bombable:
+            return "bombable";
+        case DoorKind::Locked:
+            return "locked";
+        case DoorKind::Shutters:
+            return "shutters";
     }
     return "opened";
 }

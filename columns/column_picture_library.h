@@ -19,8 +19,8 @@ public:
     ColumnPictureLibrary(const ColumnPictureLibrary&) = delete;
     ColumnPictureLibrary& operator=(const ColumnPictureLibrary&) = delete;
 
-    // Shows the picture of `code` in `target`, unscaled from the top-left corner of its inner area; the target
-    // shares the library's picture. A code without a picture leaves the target exactly as it was.
+    // Shows the picture of `code` in `target`, unscaled from the top-left corner of its inner area; the
+    // target shares the library's picture. A code without a picture leaves the target exactly as it was.
     void setColumnPicture(QLabel* target, std::uint8_t code) const;
 
     // The shared picture of `code`, or a null pixmap for a code without one.

@@ -40,16 +40,16 @@ void drawWalls(QPainter& painter, const ArtworkSet& art, const std::array<std::u
 }  // namespace
 
 const QImage& ArtworkSet::column(std::uint8_t code) const {
-    const auto it = std::find_if(columns.begin(), columns.end(), [code](const auto& entry) {
-        return entry.first == code;
-    });
+    const auto it = std::find_if(columns.begin(), columns.end(),
+                                 [code](const auto& entry) { return entry.first == code; });
     if (it == columns.end()) {
         throw std::invalid_argument("no column picture for this code");
     }
     return it->second;
 }
 
-QImage composeRoom(const ArtworkSet& art, const std::array<std::uint8_t, 12>& layout, const RoomDoors& doors) {
+QImage composeRoom(const ArtworkSet& art, const std::array<std::uint8_t, 12>& layout,
+                   const RoomDoors& doors) {
     QImage client = emptyClient();
     QPainter painter(&client);
     drawWalls(painter, art, &layout);

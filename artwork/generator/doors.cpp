@@ -186,11 +186,21 @@ QImage paintDoor(const QImage& room, Side side, DoorKind kind) {
     painter.setTransform(QTransform::fromTranslate(alongWall, intoWall) * sideTransform(side));
     painter.setClipRect(QRect(0, 0, kDoorWidth, kDoorDepth));
     switch (kind) {
-        case DoorKind::Opened: paintOpened(painter); break;
-        case DoorKind::FakeWall: paintFakeWall(painter); break;
-        case DoorKind::Bombable: paintBombable(painter); break;
-        case DoorKind::Locked: paintLocked(painter); break;
-        case DoorKind::Shutters: paintShutters(painter); break;
+        case DoorKind::Opened:
+            paintOpened(painter);
+            break;
+        case DoorKind::FakeWall:
+            paintFakeWall(painter);
+            break;
+        case DoorKind::Bombable:
+            paintBombable(painter);
+            break;
+        case DoorKind::Locked:
+            paintLocked(painter);
+            break;
+        case DoorKind::Shutters:
+            paintShutters(painter);
+            break;
     }
     return result;
 }

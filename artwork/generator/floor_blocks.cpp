@@ -55,7 +55,8 @@ void paintFloor(QPainter& painter, const QRect& r) {
         for (int x = 2; x < kBlock - 2; ++x) {
             const auto h = hashNoise(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 1) % 41U;
             if (h < 2) {
-                painter.fillRect(r.left() + x, r.top() + y, 1, 1, c(h == 0 ? p::kFloorShade : p::kFloorLight));
+                painter.fillRect(r.left() + x, r.top() + y, 1, 1,
+                                 c(h == 0 ? p::kFloorShade : p::kFloorLight));
             }
         }
     }
@@ -174,13 +175,27 @@ void paintDark(QPainter& painter, const QRect& r) {
 void paintFloorBlock(QPainter& painter, QPoint origin, FloorKind kind) {
     const QRect r(origin, QSize(kBlock, kBlock));
     switch (kind) {
-        case FloorKind::Floor: paintFloor(painter, r); break;
-        case FloorKind::Block: paintRaisedBlock(painter, r); break;
-        case FloorKind::Statue: paintStatue(painter, r); break;
-        case FloorKind::Water: paintWater(painter, r); break;
-        case FloorKind::Sand: paintSand(painter, r); break;
-        case FloorKind::Stairs: paintStairs(painter, r); break;
-        case FloorKind::Dark: paintDark(painter, r); break;
+        case FloorKind::Floor:
+            paintFloor(painter, r);
+            break;
+        case FloorKind::Block:
+            paintRaisedBlock(painter, r);
+            break;
+        case FloorKind::Statue:
+            paintStatue(painter, r);
+            break;
+        case FloorKind::Water:
+            paintWater(painter, r);
+            break;
+        case FloorKind::Sand:
+            paintSand(painter, r);
+            break;
+        case FloorKind::Stairs:
+            paintStairs(painter, r);
+            break;
+        case FloorKind::Dark:
+            paintDark(painter, r);
+            break;
     }
 }
 

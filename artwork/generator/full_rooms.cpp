@@ -96,7 +96,8 @@ void paintChest(QPainter& painter, const QRect& r) {
     painter.setBrush(c(p::kLine));
     painter.drawRect(QRectF(body.center().x() - 0.5, body.top() + 2.0, 1.0, 2.5));
     painter.setPen(QPen(c(p::kGold), 1.0));
-    for (const QPointF& spark : {QPointF(r.left() + 4.0, r.top() + 3.0), QPointF(r.right() - 3.0, r.top() + 6.0)}) {
+    for (const QPointF& spark :
+         {QPointF(r.left() + 4.0, r.top() + 3.0), QPointF(r.right() - 3.0, r.top() + 6.0)}) {
         painter.drawLine(spark - QPointF(2.5, 0.0), spark + QPointF(2.5, 0.0));
         painter.drawLine(spark - QPointF(0.0, 2.5), spark + QPointF(0.0, 2.5));
     }

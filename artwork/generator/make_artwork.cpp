@@ -61,7 +61,8 @@ ArtworkSet writePictures(const QDir& dir) {
         }
     }
     for (const std::uint8_t code : kPickerOrder) {
-        art.columns.emplace_back(code, saveColumn(paintColumn(code), dir, columnFileName(*columnPictureName(code))));
+        art.columns.emplace_back(
+            code, saveColumn(paintColumn(code), dir, columnFileName(*columnPictureName(code))));
     }
     art.tunnel = paintTunnel();
     save(art.tunnel, dir, std::string(kTunnelFileName));
@@ -74,13 +75,15 @@ int run(const QString& pictureDir, const QString& sheetDir) {
     QDir pictures(pictureDir);
     QDir sheets(sheetDir);
     if (!pictures.mkpath("columns") || !sheets.mkpath(".")) {
-        throw std::runtime_error("Cannot create " + pictureDir.toStdString() + " or " + sheetDir.toStdString());
+        throw std::runtime_error("Cannot create " + pictureDir.toStdString() + " or " +
+                                 sheetDir.toStdString());
     }
     const ArtworkSet art = writePictures(pictures);
     save(contactSheet(art), sheets, "contact_sheet.png");
     save(composedRoomSheet(art), sheets, "composed_room.png");
     if (const int mismatches = wallMismatches(art); mismatches != 0) {
-        std::fprintf(stderr, "make_artwork: the composed walls differ from the room in %d pixels\n", mismatches);
+        std::fprintf(stderr, "make_artwork: the composed walls differ from the room in %d pixels\n",
+                     mismatches);
         return 1;
     }
     return 0;

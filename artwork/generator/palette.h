@@ -2,13 +2,14 @@
 
 #include <QColor>
 
-// One palette for every picture, so walls, doors, floors and the full-room views read as one set. The walls are
-// cool slate, the floors warm stone: the floor plan stands out from the frame around it.
+// One palette for every picture, so walls, doors, floors and the full-room views read as one set. The walls
+// are cool slate, the floors warm stone: the floor plan stands out from the frame around it.
 namespace varnel::artwork::palette {
 
 inline constexpr QRgb kLine = 0xff000000;  // grout, joints and the room's grid lines
 
-// Wall courses from the outer edge inwards: darker towards the floor, so the wall reads as sloping into the room.
+// Wall courses from the outer edge inwards: darker towards the floor, so the wall reads as sloping into the
+// room.
 inline constexpr QRgb kWallCourse[4] = {0xff7385ad, 0xff61729a, 0xff505f85, 0xff404d6e};
 inline constexpr QRgb kWallLight = 0xff95a6cc;
 inline constexpr QRgb kWallShade = 0xff2c3550;

@@ -23,20 +23,28 @@ struct PictureBox {
 
 inline PictureBox wallBox(Side side) {
     switch (side) {
-        case Side::North: return {QRect(64, 56, 513, 65), QSize(514, 63)};
-        case Side::South: return {QRect(64, 344, 513, 65), QSize(513, 62)};
-        case Side::West: return {QRect(64, 56, 65, 353), QSize(64, 351)};
-        case Side::East: return {QRect(512, 56, 65, 353), QSize(63, 351)};
+        case Side::North:
+            return {QRect(64, 56, 513, 65), QSize(514, 63)};
+        case Side::South:
+            return {QRect(64, 344, 513, 65), QSize(513, 62)};
+        case Side::West:
+            return {QRect(64, 56, 65, 353), QSize(64, 351)};
+        case Side::East:
+            return {QRect(512, 56, 65, 353), QSize(63, 351)};
     }
     return {};
 }
 
 inline PictureBox doorBox(Side side) {
     switch (side) {
-        case Side::North: return {QRect(272, 72, 101, 49), QSize(100, 48)};
-        case Side::South: return {QRect(272, 344, 97, 49), QSize(100, 48)};
-        case Side::West: return {QRect(80, 184, 49, 97), QSize(48, 100)};
-        case Side::East: return {QRect(512, 184, 49, 97), QSize(48, 100)};
+        case Side::North:
+            return {QRect(272, 72, 101, 49), QSize(100, 48)};
+        case Side::South:
+            return {QRect(272, 344, 97, 49), QSize(100, 48)};
+        case Side::West:
+            return {QRect(80, 184, 49, 97), QSize(48, 100)};
+        case Side::East:
+            return {QRect(512, 184, 49, 97), QSize(48, 100)};
     }
     return {};
 }

@@ -62,7 +62,8 @@ int drawContactSheet(QImage& sheet, const ArtworkSet& art) {
         const auto& [code, picture] = art.columns[i];
         const int x = kMargin + static_cast<int>(i % kPerRow) * kColumnCell;
         const int row = static_cast<int>(i / kPerRow);
-        out.labelled(x, y + row * kColumnRowHeight, picture, QString::fromStdString(*columnPictureName(code)), 10);
+        out.labelled(x, y + row * kColumnRowHeight, picture, QString::fromStdString(*columnPictureName(code)),
+                     10);
     }
     y += 4 * kColumnRowHeight + 8;
 

@@ -38,7 +38,8 @@ void paintWallBricks(QPainter& painter, Side side) {
             painter.fillRect(QRect(brick.left(), brick.bottom(), brick.width(), 1), c(shifted(face, -26)));
             for (int i = 0; i < 3; ++i) {
                 const auto h = hashNoise(seed, static_cast<std::uint32_t>(i));
-                const int x = brick.left() + 2 + static_cast<int>(h % static_cast<unsigned>(brick.width() - 4));
+                const int x =
+                    brick.left() + 2 + static_cast<int>(h % static_cast<unsigned>(brick.width() - 4));
                 const int y = brick.top() + 2 + static_cast<int>((h >> 8U) % 11U);
                 painter.fillRect(x, y, 2, 1, c(shifted(face, -18)));
             }
@@ -49,8 +50,10 @@ void paintWallBricks(QPainter& painter, Side side) {
 // Concentric insets only, so the pillar still reads as a block where a full-room picture covers half of it.
 void paintPillar(QPainter& painter, const QRect& rect) {
     bevelRect(painter, rect, p::kPillar, p::kPillarLight, p::kPillarShade, 4);
-    bevelRect(painter, rect.adjusted(11, 11, -11, -11), shifted(p::kPillar, -12), p::kPillarShade, p::kPillarLight, 2);
-    bevelRect(painter, rect.adjusted(21, 21, -21, -21), shifted(p::kPillar, 6), p::kPillarLight, p::kPillarShade, 1);
+    bevelRect(painter, rect.adjusted(11, 11, -11, -11), shifted(p::kPillar, -12), p::kPillarShade,
+              p::kPillarLight, 2);
+    bevelRect(painter, rect.adjusted(21, 21, -21, -21), shifted(p::kPillar, 6), p::kPillarLight,
+              p::kPillarShade, 1);
 }
 
 }  // namespace
@@ -62,10 +65,14 @@ int wallLength(Side side) {
 QTransform sideTransform(Side side) {
     // Whole-pixel quarter turns: local pixel (u, v) lands on exactly one client pixel.
     switch (side) {
-        case Side::North: return QTransform(1, 0, 0, 1, 64, 56);
-        case Side::South: return QTransform(-1, 0, 0, -1, 577, 409);
-        case Side::West: return QTransform(0, -1, 1, 0, 64, 409);
-        case Side::East: return QTransform(0, 1, -1, 0, 577, 56);
+        case Side::North:
+            return QTransform(1, 0, 0, 1, 64, 56);
+        case Side::South:
+            return QTransform(-1, 0, 0, -1, 577, 409);
+        case Side::West:
+            return QTransform(0, -1, 1, 0, 64, 409);
+        case Side::East:
+            return QTransform(0, 1, -1, 0, 577, 56);
     }
     return {};
 }

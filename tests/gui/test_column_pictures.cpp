@@ -1,0 +1,217 @@
+#include "artwork/artwork.h"
+#include "columns/column_codes.h"
+#include "columns/column_picture_library.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace varnel {
+namespace {
+
+using artwork::DoorKind;
+using artwork::Side;
+
+std::string hex(std::uint8_t code) {
+    return QString::number(code, 16).rightJustified(2, '0').toUpper().toStdString();
+}
+
+QImage asImage(const QPixmap& pixmap) {
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Boxes of the room editor and the picture each shows one pixel in from the box's corner, clipped to the box
+// less its one-pixel rim.
+struct Placed {
+    QRect box;
+    QImage picture;
+
+    QRect visible() const {
+        return QRect(box.topLeft() + QPoint(1, 1), picture.size()) & box.adjusted(1, 1, -1, -1);
+    }
+    QRgb at(QPoint client) const { return picture.pixel(client - box.topLeft() - QPoint(1, 1)); }
+};
+
+Placed wall(Side side) {
+    const QRect boxes[] = {QRect(64, 56, 513, 65), QRect(64, 344, 513, 65), QRect(64, 56, 65, 353),
+                           QRect(512, 56, 65, 353)};
+    return {boxes[static_cast<int>(side)], asImage(artwork::wallPicture(side))};
+}
+
+Placed door(Side side, DoorKind kind) {
+    const QRect boxes[] = {QRect(272, 72, 101, 49), QRect(272, 344, 97, 49), QRect(80, 184, 49, 97),
+                           QRect(512, 184, 49, 97)};
+    return {boxes[static_cast<int>(side)], asImage(artwork::doorPicture(side, kind))};
+}
+
+int differingPixels(const QImage& a, const QImage& b, int threshold) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                    std::abs(qBlue(p) - qBlue(q)) >
+                threshold) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(Artwork, EveryPictureHasItsExactSize) {
+    struct Case {
+        std::string name;
+        QPixmap picture;
+        QSize size;
+    };
+    std::vector<Case> cases = {
+        {"wall north", artwork::wallPicture(Side::North), {514, 63}},
+        {"wall south", artwork::wallPicture(Side::South), {513, 62}},
+        {"wall west", artwork::wallPicture(Side::West), {64, 351}},
+        {"wall east", artwork::wallPicture(Side::East), {63, 351}},
+        {"tunnel", artwork::tunnelPicture(), {513, 319}},
+        {"item stash", artwork::itemStashPicture(), {513, 319}},
+    };
+    for (const Side side : artwork::kSides) {
+        const bool across = side == Side::North || side == Side::South;
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            cases.push_back({artwork::doorFileName(side, kind), artwork::doorPicture(side, kind),
+                             across ? QSize(100, 48) : QSize(48, 100)});
+        }
+    }
+    const ColumnPictureLibrary library;
+    for (const std::uint8_t code : kPickerOrder) {
+        cases.push_back({"column " + hex(code), library.picture(code), {31, 223}});
+    }
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.picture.isNull()) << c.name;
+        EXPECT_EQ(c.picture.size(), c.size) << c.name;
+    }
+}
+
+// Differing by JPEG noise is not enough: two columns must differ in whole blocks to be told apart.
+TEST(Artwork, ColumnPicturesArePairwiseDifferent) {
+    const ColumnPictureLibrary library;
+    std::vector<QImage> images;
+    for (const std::uint8_t code : kPickerOrder) {
+        images.push_back(asImage(library.picture(code)));
+    }
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        for (std::size_t j = i + 1; j < images.size(); ++j) {
+            EXPECT_GT(differingPixels(images[i], images[j], 60), 200)
+                << hex(kPickerOrder[i]) << " and " << hex(kPickerOrder[j]);
+        }
+    }
+}
+
+TEST(Artwork, DoorKindsDifferOnEverySide) {
+    for (const Side side : artwork::kSides) {
+        for (std::size_t i = 0; i < artwork::kDoorKinds.size(); ++i) {
+            const QImage a = door(side, artwork::kDoorKinds[i]).picture;
+            for (std::size_t j = i + 1; j < artwork::kDoorKinds.size(); ++j) {
+                EXPECT_GT(differingPixels(a, door(side, artwork::kDoorKinds[j]).picture, 30), 20)
+                    << artwork::doorFileName(side, artwork::kDoorKinds[i]) << " and kind " << j;
+            }
+        }
+    }
+}
+
+// Where the room editor lays one wall over another, both show the same pixels: the corners join seamlessly.
+TEST(Artwork, WallsAgreeWhereTheyOverlap) {
+    for (const Side across : {Side::North, Side::South}) {
+        for (const Side upright : {Side::West, Side::East}) {
+            const Placed a = wall(across);
+            const Placed b = wall(upright);
+            const QRect shared = a.visible() & b.visible();
+            ASSERT_FALSE(shared.isEmpty());
+            int mismatches = 0;
+            for (int y = shared.top(); y <= shared.bottom(); ++y) {
+                for (int x = shared.left(); x <= shared.right(); ++x) {
+                    mismatches += a.at({x, y}) != b.at({x, y}) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(mismatches, 0) << static_cast<int>(across) << " over " << static_cast<int>(upright);
+        }
+    }
+}
+
+// Along the wall, the first and last four visible pixels of every door picture are the wall it covers, so a
+// door shows no seam whichever of the room editor's box widths it is drawn in.
+TEST(Artwork, DoorsContinueTheWallAtTheirEnds) {
+    for (const Side side : artwork::kSides) {
+        const Placed beneath = wall(side);
+        const bool across = side == Side::North || side == Side::South;
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            const Placed d = door(side, kind);
+            const QRect v = d.visible();
+            const QRect ends[] = {
+                across ? QRect(v.left(), v.top(), 4, v.height()) : QRect(v.left(), v.top(), v.width(), 4),
+                across ? QRect(v.right() - 3, v.top(), 4, v.height())
+                       : QRect(v.left(), v.bottom() - 3, v.width(), 4)};
+            int mismatches = 0;
+            for (const QRect& end : ends) {
+                for (int y = end.top(); y <= end.bottom(); ++y) {
+                    for (int x = end.left(); x <= end.right(); ++x) {
+                        mismatches += d.at({x, y}) != beneath.at({x, y}) ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_EQ(mismatches, 0) << artwork::doorFileName(side, kind);
+        }
+    }
+}
+
+class ColumnPictureLibraryTest : public ::testing::Test {
+protected:
+    ColumnPictureLibraryTest() {
+        target.setFrameShape(QFrame::Box);
+        target.setLineWidth(1);
+        target.setFixedSize(33, 225);
+    }
+
+    const ColumnPictureLibrary library;
+    QLabel target;
+};
+
+// A code names the picture "Image" + its two digits, whatever its place in the picker.
+TEST_F(ColumnPictureLibraryTest, CodeShowsItsOwnPictureUnscaledFromTheInnerCorner) {
+    for (const std::uint8_t code : std::initializer_list<std::uint8_t>{0x00, 0x98, 0x50, 0x26, 0x88}) {
+        SCOPED_TRACE(hex(code));
+        library.setColumnPicture(&target, code);
+        EXPECT_EQ(target.pixmap().cacheKey(), library.picture(code).cacheKey());  // shared, not copied
+        const QImage expected =
+            asImage(QPixmap(":/artwork/columns/Image" + QString::fromStdString(hex(code)) + ".jpg"));
+        ASSERT_FALSE(expected.isNull());
+        const QImage shown = asImage(target.grab());
+        EXPECT_EQ(shown.copy(1, 1, 31, 223), expected);
+    }
+}
+
+TEST_F(ColumnPictureLibraryTest, CodeWithoutPictureChangesNothing) {
+    library.setColumnPicture(&target, 0x12);
+    target.setAlignment(Qt::AlignCenter);
+    const qint64 before = target.pixmap().cacheKey();
+    for (const std::uint8_t code :
+         std::initializer_list<std::uint8_t>{0x08, 0x27, 0x37, 0x89, 0x99, 0xA0, 0xFF}) {
+        library.setColumnPicture(&target, code);
+        EXPECT_EQ(target.pixmap().cacheKey(), before) << hex(code);
+        EXPECT_EQ(target.alignment(), Qt::AlignCenter) << hex(code);
+    }
+    EXPECT_TRUE(library.picture(0xA0).isNull());
+}
+
+TEST_F(ColumnPictureLibraryTest, NoTargetIsIgnored) {
+    library.setColumnPicture(nullptr, 0x00);
+    EXPECT_TRUE(target.pixmap().isNull());
+}
+
+}  // namespace
+}  // namespace varnel
