@@ -10,6 +10,12 @@ namespace varnel::demo {
 
 // A complete image of the project's own: a 16-byte iNES header and eight 16 KiB program banks. The room sets,
 // the layout table and the 18 level records hold invented dungeons; every other byte is fixed filler.
+//
+// Room set 1 holds levels 1-6 of the first quest, set 2 levels 7-9, sets 3 and 4 the same of the second
+// quest. A level is a connected group of rooms whose doors match their neighbours' and whose outer sides are
+// walls; its record's map display outlines exactly those rooms, and its stair list names its tunnels and item
+// stashes (spare cells outside the group, exits into it) and then 0xFF. The other spare cells are walled-in
+// rooms without enemies. Every layout, door type, item, special code, roar and colour occurs somewhere.
 inline constexpr std::size_t kImageSize = 0x20010;
 
 // The same bytes on every call.

@@ -77,27 +77,24 @@ bool isOddRoom(int set, int room) {
 
 // The fields as the room editor would hold them after showing the room.
 RoomFields fieldsOf(const DecodedRoom& d) {
-    RoomFields f;
-    f.layoutNumber = d.layoutNumber;
-    f.enemyListIndex = d.enemyListIndex;
-    f.enemyQuantityIndex = d.enemyQuantityIndex;
-    f.pushableBlock = d.pushableBlock;
-    f.darkRoom = d.darkRoom;
-    f.roarValue = d.roarValue;
-    f.itemCode = d.itemCode;
-    f.specialCode = d.specialCode.value();
-    f.itemPosition = d.itemPosition.value();
-    if (d.doors) {
-        f.northDoor = highDoorValue(d.doors->north);
-        f.southDoor = lowDoorValue(d.doors->south);
-        f.eastDoor = lowDoorValue(d.doors->east);
-        f.westDoor = highDoorValue(d.doors->west);
-    }
-    f.outerColour = d.outerColour;
-    f.innerColour = d.innerColour;
-    f.tunnelExit1 = d.tunnelExit1.value_or(0);
-    f.tunnelExit2 = d.tunnelExit2.value_or(0);
-    return f;
+    const DoorTypes doors = d.doors.value_or(DoorTypes{});
+    return {.layoutNumber = d.layoutNumber,
+            .enemyListIndex = d.enemyListIndex,
+            .enemyQuantityIndex = d.enemyQuantityIndex,
+            .pushableBlock = d.pushableBlock,
+            .darkRoom = d.darkRoom,
+            .roarValue = d.roarValue,
+            .itemCode = d.itemCode,
+            .specialCode = d.specialCode.value(),
+            .itemPosition = d.itemPosition.value(),
+            .northDoor = highDoorValue(doors.north),
+            .southDoor = lowDoorValue(doors.south),
+            .eastDoor = lowDoorValue(doors.east),
+            .westDoor = highDoorValue(doors.west),
+            .outerColour = d.outerColour,
+            .innerColour = d.innerColour,
+            .tunnelExit1 = d.tunnelExit1.value_or(0),
+            .tunnelExit2 = d.tunnelExit2.value_or(0)};
 }
 
 struct Neighbour {
@@ -162,17 +159,6 @@ TEST(DemoImage, EveryRoomButTheOddOnesSurvivesDecodeAndEncode) {
     EXPECT_EQ(odd, 3);
 }
 
-TEST(DemoImage, OddRoomsHoldTheirDocumentedBytes) {
-    EXPECT_EQ(decodedAt(4, demo::kNoLayoutRoom.room).layoutNumber, demo::kNoLayoutNumber);
-    EXPECT_EQ(roomAt(4, demo::kUnnamedSpecialRoom.room).roomSpecial & 0x0F, demo::kUnnamedSpecialCode);
-    EXPECT_FALSE(decodedAt(4, demo::kUnnamedSpecialRoom.room).specialCode);
-    EXPECT_EQ(roomAt(4, demo::kHighSpecialBitsRoom.room).roomSpecial, demo::kHighSpecialBitsByte);
-    EXPECT_FALSE(decodedAt(4, demo::kHighSpecialBitsRoom.room).itemPosition);
-    for (DemoRoom odd : {demo::kNoLayoutRoom, demo::kUnnamedSpecialRoom, demo::kHighSpecialBitsRoom}) {
-        EXPECT_EQ(odd.set, 4);
-    }
-}
-
 TEST(DemoImage, LevelsAreConnectedWalledInAndTheirDoorsMatch) {
     for (const Level& level : levels()) {
         SCOPED_TRACE("quest " + std::to_string(level.quest) + " level " + std::to_string(level.level));
@@ -231,15 +217,17 @@ TEST(DemoImage, LevelRecordsPointIntoTheirLevel) {
     }
 }
 
-TEST(DemoImage, LevelsOfASetShareNoRoomAndEveryStairRoomBelongsToALevel) {
+TEST(DemoImage, LevelsOfASetShareNoRoomAndOwnEveryStairAndRoar) {
     const std::vector<Level> all = levels();
     for (int set = 1; set <= kRoomSetCount; ++set) {
         std::set<int> levelRooms;
         std::set<int> stairRooms;
+        std::set<int> bossRooms;
         for (const Level& level : all) {
             if (level.set != set) {
                 continue;
             }
+            bossRooms.insert(level.record.boss);
             for (int room : level.rooms) {
                 EXPECT_TRUE(levelRooms.insert(room).second) << "set " << set << " room " << room;
             }
@@ -250,10 +238,12 @@ TEST(DemoImage, LevelsOfASetShareNoRoomAndEveryStairRoomBelongsToALevel) {
             }
         }
         for (int room = 0; room < kRoomsPerSet; ++room) {
-            const std::uint8_t layout = decodedAt(set, room).layoutNumber;
-            const bool special = layout == kTunnelLayout || layout == kItemStashLayout;
-            EXPECT_EQ(special, stairRooms.contains(room)) << "set " << set << " room " << room;
+            SCOPED_TRACE("set " + std::to_string(set) + " room " + std::to_string(room));
+            const DecodedRoom d = decodedAt(set, room);
+            const bool special = d.layoutNumber == kTunnelLayout || d.layoutNumber == kItemStashLayout;
+            EXPECT_EQ(special, stairRooms.contains(room));
             EXPECT_FALSE(special && levelRooms.contains(room));
+            EXPECT_TRUE(d.roarValue == 0 || bossRooms.contains(room)) << "a roar outside a boss room";
         }
     }
 }
@@ -332,6 +322,12 @@ TEST(DemoImage, DocumentedRoomsAreWhatTheHeaderSays) {
     EXPECT_TRUE(decodedAt(demo::kDarkRoom.set, demo::kDarkRoom.room).darkRoom);
     EXPECT_TRUE(decodedAt(demo::kPushBlockRoom.set, demo::kPushBlockRoom.room).pushableBlock);
 
+    EXPECT_EQ(decodedAt(4, demo::kNoLayoutRoom.room).layoutNumber, demo::kNoLayoutNumber);
+    EXPECT_EQ(roomAt(4, demo::kUnnamedSpecialRoom.room).roomSpecial & 0x0F, demo::kUnnamedSpecialCode);
+    EXPECT_FALSE(decodedAt(4, demo::kUnnamedSpecialRoom.room).specialCode);
+    EXPECT_EQ(roomAt(4, demo::kHighSpecialBitsRoom.room).roomSpecial, demo::kHighSpecialBitsByte);
+    EXPECT_FALSE(decodedAt(4, demo::kHighSpecialBitsRoom.room).itemPosition);
+
     for (std::size_t type = 0; type < demo::kDoorExamples.size(); ++type) {
         SCOPED_TRACE("door type " + std::to_string(type));
         const demo::DemoDoor& example = demo::kDoorExamples[type];
@@ -371,7 +367,7 @@ TEST(DemoImage, FileHoldsTheSameBytesEveryTime) {
     test::writeFile(path, std::vector<std::uint8_t>(demo::kImageSize + 100, 0xAA));
     demo::writeDemoImage(path);  // replaces a longer file entirely
     EXPECT_EQ(test::readFile(path), image());
-    // What the editor reads back from it is what was planned.
+    // Read back through the editor's own access.
     EXPECT_EQ(readLevelRecord(path, 2, 9), levels().back().record);
     EXPECT_THROW(demo::writeDemoImage(dir / "missing" / "demo.nes"), std::runtime_error);
 }
