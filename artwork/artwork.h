@@ -11,9 +11,10 @@
 // column pictures are shown through ColumnPictureLibrary (columns/column_picture_library.h).
 //
 // They fit the room editor's boxes when each box shows its picture one pixel in from its top-left corner,
-// clipped to the box less a one-pixel rim: a QLabel with a one-pixel frame, or with contents margins of 1,
-// and alignment Qt::AlignLeft | Qt::AlignTop. On a black room background the rims then become the grid lines
-// the pictures are drawn against, and a door box's rim shows the wall beneath it.
+// clipped to the box less a one-pixel rim: a QLabel with contents margins of 1 (or a one-pixel frame) and
+// alignment Qt::AlignLeft | Qt::AlignTop, without a background of its own. On a black room background the
+// rims become the grid lines the pictures are drawn against; a door box's rim shows the wall beneath it, and
+// below the shorter full-room pictures the south wall shows as their foundation.
 namespace varnel::artwork {
 
 // ":/artwork/" followed by a file name of artwork_names.h.
