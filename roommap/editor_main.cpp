@@ -1,0 +1,148 @@
+#include "roommap/editor_main.h"
+
+#include "romdata/codecs.h"
+#include "romdata/image_access.h"
+#include "roommap/room_cell.h"
+#include "shell/application.h"
+#include "shell/back_mdi.h"
+#include "shell/open_rom.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace varnel {
+
+namespace {
+
+constexpr int kColumns = 16;
+constexpr int kRows = kRoomsPerSet / kColumns;
+constexpr int kCellSize = 17;
+constexpr int kPitch = 24;
+constexpr int kGridLeft = 40;
+constexpr int kGridTop = 32;
+
+QLabel* makeHeading(QWidget* parent, int index, const QString& text, const QString& description) {
+    auto* heading = new QLabel(text, parent);
+    heading->setObjectName(QString("Label(%1)").arg(index));
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSize(12);
+    heading->setFont(font);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setAccessibleDescription(description);
+    return heading;
+}
+
+}  // namespace
+
+editorMain::editorMain(Application& app) : app_(app) {
+    setObjectName("editorMain");
+    setWindowTitle("Dungeon Room Selector");
+    setFixedSize(454, 280);
+
+    for (int room = 0; room < kRoomsPerSet; ++room) {
+        auto* cell = new RoomCell(this);
+        cell->setObjectName(QString("Rm(%1)").arg(room));
+        cell->setGeometry(kGridLeft + kPitch * (room % kColumns), kGridTop + kPitch * (room / kColumns),
+                          kCellSize, kCellSize);
+        connect(cell, &RoomCell::clicked, this, [this, room] { Rm_Click(room); });
+        connect(cell, &RoomCell::doubleClicked, this, [this, room] { Rm_DblClick(room); });
+        Rm.at(static_cast<std::size_t>(room)) = cell;
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        QLabel* heading = makeHeading(this, column, QString::number(column, 16).toUpper(), "Column heading");
+        heading->setGeometry(kGridLeft + kPitch * column, 8, kCellSize, kCellSize);
+        Label.at(static_cast<std::size_t>(column)) = heading;
+    }
+    for (int row = 0; row < kRows; ++row) {
+        QLabel* heading = makeHeading(this, kColumns + row, QString::number(row), "Row heading");
+        heading->setGeometry(16, kGridTop + kPitch * row, kCellSize, kCellSize);
+        Label.at(static_cast<std::size_t>(kColumns + row)) = heading;
+    }
+    EditRoomButton = new QPushButton("Edit Room", this);
+    EditRoomButton->setObjectName("EditRoomButton");
+    EditRoomButton->setGeometry(192, 240, 65, 25);
+    connect(EditRoomButton, &QPushButton::clicked, this, &editorMain::EditRoomButton_Click);
+
+    EditRoomButton->setEnabled(false);
+    cache_.setRoomSet(1);
+    for (int room = 0; room < kRoomsPerSet; ++room) {
+        const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
+        Rm.at(static_cast<std::size_t>(room))->setToolTip(number);
+        Rm.at(static_cast<std::size_t>(room))->setAccessibleName("Room " + number);
+    }
+    app_.mainWindow().saveMenu()->setEnabled(true);
+    selectedRoom_ = -1;
+}
+
+bool editorMain::loadRoomSet(std::int16_t set) {
+    OpenROM& rom = app_.romHolder();
+    if (!rom.isRomOpen()) {
+        cache_.setRoomSet(set);
+        return true;
+    }
+    RoomSetCache loaded = cache_;
+    loaded.setRoomSet(set);
+    try {
+        loaded.load(rom.romPath());
+    } catch (const ImageError& error) {
+        app_.tell(this, QString::fromStdString(error.what()));
+        return false;
+    }
+    cache_ = loaded;
+    return true;
+}
+
+void editorMain::Rm_Click(int room) {
+    if (!app_.romHolder().isRomOpen()) {
+        return;
+    }
+    if (selectedRoom_ != -1) {
+        cell(selectedRoom_)->setColor(kCellBlue);
+    }
+    cell(static_cast<std::int16_t>(room))->setColor(kCellGreen);
+    selectedRoom_ = static_cast<std::int16_t>(room);
+}
+
+void editorMain::Rm_DblClick(int room) {
+    if (!app_.romHolder().isRomOpen()) {
+        return;
+    }
+    app_.openRoomEditor(cache_.roomSet(), static_cast<std::int16_t>(room));
+}
+
+void editorMain::EditRoomButton_Click() {
+    if (selectedRoom_ == -1) {
+        app_.tell(this, QString::fromUtf8(kNoRoomSelected));
+        return;
+    }
+    Rm_DblClick(selectedRoom_);
+}
+
+void editorMain::LP_Load(std::int16_t level) {
+    // The level properties dialog is not part of the editor yet; its menu items reach this point already.
+    static_cast<void>(level);
+}
+
+void editorMain::bringBack() {
+    if (dismissed_) {
+        dismissed_ = false;
+        app_.showChild(this);
+    }
+}
+
+void editorMain::closeEvent(QCloseEvent* event) {
+    if (app_.exiting()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    dismissed_ = true;
+    if (QWidget* frame = parentWidget()) {
+        frame->hide();
+    }
+}
+
+}  // namespace varnel

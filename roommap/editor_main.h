@@ -1,0 +1,67 @@
+#pragma once
+
+#include "romdata/room_set_cache.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+namespace varnel {
+
+class Application;
+class RoomCell;
+
+// The room grid: the 128 rooms of the active room set as a 16 x 8 grid of cells, the way into the room
+// editor. It owns the cache of the active room set.
+class editorMain : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit editorMain(Application& app);
+
+    RoomSetCache& cache() { return cache_; }
+    const RoomSetCache& cache() const { return cache_; }
+
+    // Reads a room set from the open image and makes it the active one. If it cannot be read the user is
+    // told, false is returned and the cache keeps the set it held. Before an image is open it only records
+    // the set.
+    bool loadRoomSet(std::int16_t set);
+
+    // The index of the room last clicked, -1 when none.
+    std::int16_t selectedRoom() const { return selectedRoom_; }
+
+    RoomCell* cell(std::int16_t room) const { return Rm.at(static_cast<std::size_t>(room)); }
+    QPushButton* editRoomButton() const { return EditRoomButton; }
+
+    // Shows the properties of a level of the active room set's quest.
+    void LP_Load(std::int16_t level);
+
+    // Shows the grid again if the user closed it.
+    void bringBack();
+
+protected:
+    // The close box only hides the grid: it holds the cache and the selection, which the menus rely on.
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void Rm_Click(int room);
+    void Rm_DblClick(int room);
+    void EditRoomButton_Click();
+
+private:
+    Application& app_;
+    RoomSetCache cache_;
+    std::array<RoomCell*, kRoomsPerSet> Rm{};
+    std::array<QLabel*, 24> Label{};  // column headings 0-F, then row headings 0-7
+    QPushButton* EditRoomButton = nullptr;
+    std::int16_t selectedRoom_ = -1;
+    bool dismissed_ = false;
+};
+
+inline constexpr const char* kNoRoomSelected = "No room has been selected";
+
+}  // namespace varnel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+namespace varnel {
+
+// A grid cell's two colours: blue normally, green for the selected room and the room being edited.
+inline const QColor kCellBlue(0, 0, 255);
+inline const QColor kCellGreen(0, 255, 0);
+
+// One small coloured square of the room grid that reports clicks and double-clicks of the left button.
+class RoomCell : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit RoomCell(QWidget* parent);
+
+    void setColor(const QColor& color);
+    QColor color() const;
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    // Not passed on as a second press: a double-click is one click followed by the double-click itself.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace varnel

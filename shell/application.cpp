@@ -1,0 +1,155 @@
+#include "shell/application.h"
+
+#include "roommap/editor_main.h"
+#include "shell/about_box.h"
+#include "shell/back_mdi.h"
+#include "shell/open_rom.h"
+#include "shell/warning_form.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace varnel {
+
+Application::Application() = default;
+
+// The main window takes its children with it; the QPointers see them go.
+Application::~Application() = default;
+
+void Application::start() {
+    editorMain& grid = roomGrid();
+    mainWindow().show();
+    showChild(&grid);
+}
+
+int Application::run() {
+    start();
+    running_ = true;
+    const int code = QApplication::exec();
+    running_ = false;
+    return code;
+}
+
+BackMDI& Application::mainWindow() {
+    if (!main_) {
+        main_ = std::make_unique<BackMDI>(*this);
+    }
+    return *main_;
+}
+
+OpenROM& Application::romHolder() {
+    if (!romHolder_) {
+        romHolder_ = new OpenROM(*this, &mainWindow());
+    }
+    return *romHolder_;
+}
+
+editorMain& Application::roomGrid() {
+    if (!grid_) {
+        // The grid is a child of the main window: the main window and its start state come first, then the
+        // grid changes that state ("Save" enabled).
+        mainWindow();
+        grid_ = new editorMain(*this);
+        addChild(grid_, true);
+    }
+    return *grid_;
+}
+
+frmAbout& Application::aboutBox() {
+    if (!about_) {
+        about_ = new frmAbout(*this, &mainWindow());
+    }
+    return *about_;
+}
+
+WarningForm& Application::warningForm() {
+    if (!warnings_) {
+        warnings_ = new WarningForm(&mainWindow());
+    }
+    return *warnings_;
+}
+
+void Application::tell(QWidget* parent, const QString& text) {
+    messages_.show(parent != nullptr ? parent : main_.get(), text);
+}
+
+QMdiSubWindow* Application::addChild(QWidget* window, bool fixedToolWindow) {
+    Qt::WindowFlags flags = Qt::SubWindow;
+    if (fixedToolWindow) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+    }
+    // A frame of our own rather than the one addSubWindow would make: that one deletes itself on close, and
+    // a window of this editor keeps its state when it is closed and shown again.
+    auto* frame = new QMdiSubWindow(nullptr, flags);
+    frame->setWidget(window);
+    frame->setWindowIcon(mainWindow().windowIcon());
+    mainWindow().workspace()->addSubWindow(frame);
+    if (fixedToolWindow) {
+        frame->setFixedSize(frame->sizeHint());
+    }
+    frame->hide();
+    return frame;
+}
+
+void Application::showChild(QWidget* window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->show();
+        frame->raise();
+        mainWindow().workspace()->setActiveSubWindow(frame);
+    }
+    window->show();
+}
+
+namespace {
+
+void closeWindow(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->close();
+    } else {
+        window->close();
+    }
+}
+
+}  // namespace
+
+void Application::closeWindowsForExit() {
+    exiting_ = true;
+    // The order the editor's windows close in. columnSelect and DoorSelect come first, RoomEditor,
+    // RoomProperties, RoomSelect and tileEditor after OpenROM; they join this list with their windows.
+    const QPointer<QWidget> order[] = {about_.data(), romHolder_.data(), warnings_.data(), grid_.data()};
+    for (const QPointer<QWidget>& window : order) {
+        closeWindow(window.data());
+    }
+}
+
+void Application::endRun() {
+    // Called outside run()'s loop, exit() would still mark the thread as quitting, and the next modal dialog
+    // would return at once.
+    if (running_) {
+        QApplication::exit(0);
+    }
+}
+
+void Application::openRoomEditor(std::int16_t roomSet, std::int16_t room) {
+    // The room editor is not part of the editor yet; until it is, a double-click only selects the room.
+    static_cast<void>(roomSet);
+    static_cast<void>(room);
+}
+
+void Application::saveCurrentRoom() {
+    // Saving one room belongs to the room editor, which is not part of the editor yet; the menu item stays
+    // disabled until a room editor has opened a room.
+}
+
+void Application::openColumnEditor() {
+    // The column editor is not part of the editor yet. It will hide the room grid and show itself; until then
+    // the grid stays, so the user is never left without it.
+}
+
+}  // namespace varnel

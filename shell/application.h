@@ -1,0 +1,86 @@
+#pragma once
+
+#include "romdata/constants.h"
+#include "shell/messages.h"
+#include "shell/system_info.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace varnel {
+
+class BackMDI;
+class OpenROM;
+class editorMain;
+class frmAbout;
+class WarningForm;
+
+// One run of the editor: owns every window, builds each on its first use, lets the windows reach each other
+// through it, and closes them all in a fixed order when the editor ends. Nothing of this lives in globals, so
+// a test can start a fresh editor on the shared QApplication.
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Start-up: the room grid is the first window, so the main window is built and shown before it.
+    void start();
+    // start() and then the event loop until the main window closes; returns the exit code.
+    int run();
+
+    // The windows, each created on first use and the same object for the rest of the run.
+    BackMDI& mainWindow();
+    OpenROM& romHolder();
+    editorMain& roomGrid();
+    frmAbout& aboutBox();
+    WarningForm& warningForm();
+
+    Constants& constants() { return constants_; }
+    Messages& messages() { return messages_; }
+    SystemInfo& systemInfo() { return systemInfo_; }
+
+    // Shows a modal message box over `parent` (the main window when null).
+    void tell(QWidget* parent, const QString& text);
+
+    // Shows a window that lives inside the main window's workspace.
+    void showChild(QWidget* window);
+
+    // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
+    // hiding, which is how the room grid tells the user's close box from the end of the editor.
+    void closeWindowsForExit();
+    bool exiting() const { return exiting_; }
+    // Ends the event loop of run(); outside it (in tests) there is nothing to end.
+    void endRun();
+
+    // Entry points of windows that join the editor later; each is called from the menu or the grid already.
+    void openRoomEditor(std::int16_t roomSet, std::int16_t room);
+    void saveCurrentRoom();
+    void openColumnEditor();
+
+private:
+    QMdiSubWindow* addChild(QWidget* window, bool fixedToolWindow);
+
+    Constants constants_;
+    Messages messages_;
+    SystemInfo systemInfo_;
+    bool exiting_ = false;
+    bool running_ = false;
+
+    // Owned here; every other window is a Qt child of it and goes with it. The QPointers empty themselves if
+    // a window is ever destroyed, so the next use builds it again.
+    std::unique_ptr<BackMDI> main_;
+    QPointer<OpenROM> romHolder_;
+    QPointer<editorMain> grid_;
+    QPointer<frmAbout> about_;
+    QPointer<WarningForm> warnings_;
+};
+
+}  // namespace varnel

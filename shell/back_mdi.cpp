@@ -1,0 +1,140 @@
+#include "shell/back_mdi.h"
+
+#include "romdata/image_access.h"
+#include "romdata/room_set_cache.h"
+#include "roommap/editor_main.h"
+#include "shell/about_box.h"
+#include "shell/app_icon.h"
+#include "shell/application.h"
+#include "shell/open_rom.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace varnel {
+
+bool roomSetHoldsLevel(std::int16_t set, int level) {
+    const bool laterLevels = set == 2 || set == 4;
+    return laterLevels ? level >= 7 && level <= 9 : level >= 1 && level <= 6;
+}
+
+BackMDI::BackMDI(Application& app) : app_(app) {
+    setObjectName("BackMDI");
+    setWindowTitle("Varnel 1 Dungeon Editor");
+    setWindowIcon(applicationIcon());
+
+    workspace_ = new QMdiArea(this);
+    workspace_->setObjectName("workspace");
+    workspace_->setAccessibleName("Workspace");
+    setCentralWidget(workspace_);
+    buildMenus();
+    // The client area below the menu bar is 716 x 494.
+    resize(716, 494 + menuBar()->sizeHint().height());
+
+    Column_Editor_Menu->setEnabled(false);
+    Editor_Menu->menuAction()->setEnabled(false);
+    showRoomSet(1);
+    DPM->menuAction()->setEnabled(false);
+    Save_Menu->setEnabled(false);
+    Save_Cur_Menu->setEnabled(false);
+}
+
+void BackMDI::Enables() {
+    Column_Editor_Menu->setEnabled(true);
+    Editor_Menu->menuAction()->setEnabled(true);
+    app_.roomGrid().editRoomButton()->setEnabled(true);
+    DPM->menuAction()->setEnabled(true);
+}
+
+void BackMDI::showRoomSet(std::int16_t set) {
+    if (set >= 1 && set <= 4) {
+        roomSetItems_.at(static_cast<std::size_t>(set - 1))->setChecked(true);
+    }
+    for (int level = 1; level <= 9; ++level) {
+        levelItem(level)->setEnabled(roomSetHoldsLevel(set, level));
+    }
+}
+
+void BackMDI::chooseRoomSet(std::int16_t set) {
+    editorMain& grid = app_.roomGrid();
+    // The item's check mark has already moved; if the set cannot be read it goes back with everything else.
+    showRoomSet(grid.loadRoomSet(set) ? set : grid.cache().roomSet());
+    grid.bringBack();
+}
+
+void BackMDI::open_menu_Click() {
+    OpenROM& rom = app_.romHolder();
+    const QString current = rom.isRomOpen() ? rom.romLocation() : QString();
+    const QString name = openDialog_.ask(this);
+    if (name.isEmpty()) {
+        return;
+    }
+    // A file the editor could not work with is refused here, before the path, the menus or the cache change.
+    try {
+        const ImageFile file = ImageFile::openForReading(toPath(name));
+        file.requireSize(kRoomSetBlockEnd, "the room sets");
+    } catch (const ImageError& error) {
+        openDialog_.setFileName(current);
+        app_.tell(this, QString::fromStdString(error.what()));
+        return;
+    }
+    rom.setRomLocation(name);
+    rom.openButton_Click();
+    app_.roomGrid().bringBack();
+}
+
+void BackMDI::Save_Menu_Click() {
+    OpenROM& rom = app_.romHolder();
+    if (!rom.isRomOpen()) {
+        app_.tell(this, QString::fromUtf8(kOpenImageFirst));
+        return;
+    }
+    try {
+        if (!app_.roomGrid().cache().SaveAllRooms(rom.romPath())) {
+            app_.tell(this, QString::fromUtf8(kNoRoomSetToSave));
+            return;
+        }
+    } catch (const ImageError& error) {
+        app_.tell(this, QString::fromStdString(error.what()));
+        return;
+    }
+    app_.tell(this, QString::fromUtf8(kRoomSetSaved));
+}
+
+void BackMDI::Save_Cur_Menu_Click() {
+    app_.saveCurrentRoom();
+}
+
+void BackMDI::Exit_Menu_Click() {
+    app_.closeWindowsForExit();
+    close();
+}
+
+// Closing the frame any other way ends the editor the same way; the close box's event simply comes first.
+void BackMDI::closeEvent(QCloseEvent* event) {
+    if (!app_.exiting()) {
+        app_.closeWindowsForExit();
+    }
+    event->accept();
+    app_.endRun();
+}
+
+void BackMDI::Column_Editor_Menu_Click() {
+    app_.openColumnEditor();
+}
+
+void BackMDI::LP_Click(int level) {
+    app_.roomGrid().LP_Load(static_cast<std::int16_t>(level));
+}
+
+void BackMDI::About_Menu_Click() {
+    frmAbout& about = app_.aboutBox();
+    about.Change(0);
+    about.exec();
+}
+
+}  // namespace varnel

@@ -1,0 +1,63 @@
+#include "shell/open_rom.h"
+
+#include "roommap/editor_main.h"
+#include "shell/application.h"
+#include "shell/back_mdi.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace varnel {
+
+std::filesystem::path toPath(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+OpenROM::OpenROM(Application& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
+    setObjectName("OpenROM");
+    setWindowTitle("ROM destination");
+
+    RomLocation = new QLineEdit(defaultLocation(), this);
+    RomLocation->setObjectName("RomLocation");
+    RomLocation->setAccessibleName("ROM location");
+    openButton = new QPushButton("Open!", this);
+    openButton->setObjectName("openButton");
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(RomLocation, 1);
+    layout->addWidget(openButton);
+
+    romOpen_ = false;
+    RomLocation->setEnabled(false);
+    openButton->setEnabled(false);
+}
+
+QString OpenROM::defaultLocation() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath("varnel.nes");
+}
+
+QString OpenROM::romLocation() const {
+    return RomLocation->text();
+}
+
+std::filesystem::path OpenROM::romPath() const {
+    return toPath(romLocation());
+}
+
+void OpenROM::setRomLocation(const QString& path) {
+    RomLocation->setText(path);
+}
+
+void OpenROM::openButton_Click() {
+    romOpen_ = true;
+    app_.mainWindow().Enables();
+    hide();
+    editorMain& grid = app_.roomGrid();
+    grid.loadRoomSet(grid.cache().roomSet());
+}
+
+}  // namespace varnel

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "roommap/editor_main.h"
+#include "shell/application.h"
+#include "shell/back_mdi.h"
+#include "shell/open_rom.h"
+#include "tests/support/image_fixture.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Qt texts in test failures as text rather than bytes.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace varnel::test {
+
+// File offset of room `room` in table `table` (0 "NS" ... 5 "SPEC") of room set `set`.
+inline std::size_t roomByteOffset(int set, int table, int room) {
+    return static_cast<std::size_t>(0x18710 + 0x300 * (set - 1) + 0x80 * table + room);
+}
+
+// Fills the room-set block of an image with bytes that differ from set to set, table to table and between
+// images of different `seed`, so a cache holding the wrong set or the wrong image shows.
+inline void stampRoomSets(const std::filesystem::path& image, int seed) {
+    std::vector<std::uint8_t> bytes = readFile(image);
+    for (std::size_t offset = 0x18710; offset < 0x19310; ++offset) {
+        bytes.at(offset) =
+            static_cast<std::uint8_t>(offset * 31 + (offset >> 7) + static_cast<std::size_t>(seed) * 101);
+    }
+    writeFile(image, bytes);
+}
+
+// Every cell 0-127 of the cache against the image's bytes of one set; the first mismatch is reported.
+inline ::testing::AssertionResult cacheHolds(const RoomSetCache& cache, const std::filesystem::path& image,
+                                             int set) {
+    const std::vector<std::uint8_t> bytes = readFile(image);
+    for (std::int16_t room = 0; room < 128; ++room) {
+        const std::uint8_t cached[6] = {cache.getRmNS(room),   cache.getRmEW(room),
+                                        cache.getRmMon(room),  cache.getRmLayout(room),
+                                        cache.getRmItem(room), cache.getRmSpec(room)};
+        for (int table = 0; table < 6; ++table) {
+            const std::uint8_t expected = bytes.at(roomByteOffset(set, table, room));
+            if (cached[table] != expected) {
+                return ::testing::AssertionFailure()
+                       << "room " << room << " table " << table << " of set " << set << ": cache "
+                       << int{cached[table]} << ", image " << int{expected};
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A freshly started editor whose messages are recorded and whose "Load File" dialog answers from `answer`
+// (an empty answer is a cancel).
+class EditorTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        app.messages().setRecorder([this](const QString& text) { messages << text; });
+        app.mainWindow().openDialog().setAsker([this](QWidget*, const FileRequest& request) {
+            requests.push_back(request);
+            return answer;
+        });
+        app.systemInfo().setLauncher([](const QString&, const QStringList&) { return false; });
+        app.start();
+    }
+
+    BackMDI& frame() { return app.mainWindow(); }
+    editorMain& grid() { return app.roomGrid(); }
+    OpenROM& rom() { return app.romHolder(); }
+    QMdiSubWindow* gridFrame() { return qobject_cast<QMdiSubWindow*>(grid().parentWidget()); }
+
+    QAction* action(const char* name) {
+        auto* found = frame().findChild<QAction*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // A demo image with stamped room sets.
+    std::filesystem::path makeImage(const char* name, int seed = 1) {
+        const std::filesystem::path image = writeDemoImage(dir, name);
+        stampRoomSets(image, seed);
+        return image;
+    }
+
+    // "File" > "Open Rom", with the dialog answering `path` (empty: cancel).
+    void openRom(const std::filesystem::path& path) {
+        answer = QString::fromStdString(path.string());
+        action("open_menu")->trigger();
+    }
+
+    TempDir dir;
+    Application app;
+    QStringList messages;
+    std::vector<FileRequest> requests;
+    QString answer;
+};
+
+}  // namespace varnel::test

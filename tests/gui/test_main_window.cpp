@@ -1,0 +1,297 @@
+#include "tests/gui/editor_fixture.h"
+
+#include "shell/about_box.h"
+#include "shell/warning_form.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <filesystem>
+#include <map>
+
+namespace varnel::test {
+namespace {
+
+struct MenuItem {
+    const char* caption;  // empty for the separator
+    const char* name;
+};
+
+// Items of a menu in display order, as caption and name.
+std::vector<std::pair<QString, QString>> itemsOf(QMenu* menu) {
+    std::vector<std::pair<QString, QString>> items;
+    for (QAction* item : menu->actions()) {
+        items.emplace_back(item->isSeparator() ? QString() : item->text(), item->objectName());
+    }
+    return items;
+}
+
+void expectMenu(QWidget* frame, const char* name, const QString& caption, std::vector<MenuItem> expected) {
+    auto* menu = frame->findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    EXPECT_EQ(menu->title(), caption);
+    std::vector<std::pair<QString, QString>> want;
+    for (const MenuItem& item : expected) {
+        want.emplace_back(QString::fromUtf8(item.caption), QString::fromUtf8(item.name));
+    }
+    EXPECT_EQ(itemsOf(menu), want) << name;
+}
+
+using MainWindowTest = EditorTest;
+
+TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
+    EXPECT_EQ(frame().objectName(), "BackMDI");
+    EXPECT_EQ(frame().windowTitle(), "Varnel 1 Dungeon Editor");
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_EQ(frame().workspace()->size(), QSize(716, 494));
+
+    std::vector<std::pair<QString, QString>> bar;
+    for (QAction* top : frame().menuBar()->actions()) {
+        bar.emplace_back(top->text(), top->objectName());
+    }
+    const std::vector<std::pair<QString, QString>> wantBar = {
+        {"File", "File_Menu"}, {"Editor", "Editor_Menu"}, {"Tools", "Tools_Menu"}, {"Help", "Help_Menu"}};
+    EXPECT_EQ(bar, wantBar);
+
+    expectMenu(&frame(), "File_Menu", "File",
+               {{"Open Rom", "open_menu"},
+                {"Save", "Save_Menu"},
+                {"Save (Current Room only)", "Save_Cur_Menu"},
+                {"", "dash_0"},
+                {"Exit", "Exit_Menu"}});
+    expectMenu(&frame(), "Editor_Menu", "Editor", {{"Select Set", "set_selecter"}});
+    expectMenu(&frame(), "set_selecter", "Select Set",
+               {{"1st Quest Dungeons 1-6", "D1_1"},
+                {"1st Quest Dungeons 7-9", "D1_2"},
+                {"2nd Quest Dungeons 1-6", "D2_1"},
+                {"2nd Quest Dungeons 7-9", "D2_2"}});
+    expectMenu(&frame(), "Tools_Menu", "Tools",
+               {{"Column Editor", "Column_Editor_Menu"}, {"Dungeon Properties", "DPM"}});
+    expectMenu(&frame(), "DPM", "Dungeon Properties",
+               {{"Level 1", "LP(1)"},
+                {"Level 2", "LP(2)"},
+                {"Level 3", "LP(3)"},
+                {"Level 4", "LP(4)"},
+                {"Level 5", "LP(5)"},
+                {"Level 6", "LP(6)"},
+                {"Level 7", "LP(7)"},
+                {"Level 8", "LP(8)"},
+                {"Level 9", "LP(9)"}});
+    expectMenu(&frame(), "Help_Menu", "Help", {{"About", "About_Menu"}});
+
+    EXPECT_TRUE(action("dash_0")->isSeparator());
+    EXPECT_EQ(action("Save_Cur_Menu")->shortcut(), QKeySequence("Ctrl+S"));
+}
+
+// Enabled and checked, in one place for a phase of the editor.
+struct ItemState {
+    const char* name;
+    bool enabled;
+    bool checked;
+};
+
+void expectStates(MainWindowTest& test, const std::vector<ItemState>& states, const char* phase) {
+    for (const ItemState& state : states) {
+        QAction* item = test.frame().findChild<QAction*>(state.name);
+        ASSERT_NE(item, nullptr) << state.name;
+        EXPECT_EQ(item->isEnabled(), state.enabled) << phase << ": " << state.name << " enabled";
+        EXPECT_EQ(item->isChecked(), state.checked) << phase << ": " << state.name << " checked";
+    }
+}
+
+TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
+    const std::vector<ItemState> states = {{"open_menu", true, false},
+                                           {"Save_Menu", true, false},
+                                           {"Save_Cur_Menu", false, false},
+                                           {"Exit_Menu", true, false},
+                                           {"Editor_Menu", false, false},
+                                           {"D1_1", true, true},
+                                           {"D1_2", true, false},
+                                           {"D2_1", true, false},
+                                           {"D2_2", true, false},
+                                           {"Tools_Menu", true, false},
+                                           {"Column_Editor_Menu", false, false},
+                                           {"DPM", false, false},
+                                           {"About_Menu", true, false}};
+    for (int level = 1; level <= 9; ++level) {
+        const QAction* item = frame().levelItem(level);
+        EXPECT_EQ(item->objectName(), QString("LP(%1)").arg(level));
+        EXPECT_EQ(item->isEnabled(), level <= 6) << "Level " << level;
+    }
+    expectStates(*this, states, "start");
+    EXPECT_FALSE(rom().isRomOpen());
+    EXPECT_TRUE(gridFrame()->isVisible());
+}
+
+struct RoomSetCase {
+    const char* item;
+    int set;
+    bool earlyLevels;  // "Level 1" to "Level 6" enabled, else "Level 7" to "Level 9"
+};
+
+class RoomSetChoice : public MainWindowTest, public ::testing::WithParamInterface<RoomSetCase> {};
+
+TEST_P(RoomSetChoice, ChecksOnlyItsItemEnablesItsLevelsAndLoadsItsRooms) {
+    const RoomSetCase& choice = GetParam();
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+    // Start from a set other than the chosen one, so every change is visible.
+    action(choice.set == 4 ? "D1_1" : "D2_2")->trigger();
+
+    action(choice.item)->trigger();
+
+    for (const char* item : {"D1_1", "D1_2", "D2_1", "D2_2"}) {
+        EXPECT_EQ(action(item)->isChecked(), std::string(item) == choice.item) << item;
+    }
+    for (int level = 1; level <= 9; ++level) {
+        EXPECT_EQ(frame().levelItem(level)->isEnabled(), (level <= 6) == choice.earlyLevels)
+            << "Level " << level;
+    }
+    EXPECT_EQ(grid().cache().roomSet(), choice.set);
+    EXPECT_TRUE(cacheHolds(grid().cache(), image, choice.set));
+    expectStates(*this,
+                 {{"Editor_Menu", true, false},
+                  {"Column_Editor_Menu", true, false},
+                  {"DPM", true, false},
+                  {"Save_Cur_Menu", false, false}},
+                 choice.item);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSet, RoomSetChoice,
+                         ::testing::Values(RoomSetCase{"D1_1", 1, true}, RoomSetCase{"D1_2", 2, false},
+                                           RoomSetCase{"D2_1", 3, true}, RoomSetCase{"D2_2", 4, false}));
+
+TEST_F(MainWindowTest, ChoosingTheActiveSetAgainReloadsItFromTheImage) {
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+    grid().cache().resetRoom(5, 1, 2, 3, 4, 5, 6);
+    action("D1_1")->trigger();
+    EXPECT_TRUE(action("D1_1")->isChecked());
+    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+}
+
+TEST_F(MainWindowTest, RoomSetThatCannotBeReadLeavesTheActiveSet) {
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+    action("D1_2")->trigger();
+    // The image loses set 4 (and more) after it was opened.
+    std::vector<std::uint8_t> bytes = readFile(image);
+    bytes.resize(0x19100);
+    writeFile(image, bytes);
+    const RoomSetCache before = grid().cache();
+
+    action("D2_2")->trigger();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())))
+        << messages.front().toStdString();
+    EXPECT_TRUE(action("D1_2")->isChecked());
+    EXPECT_FALSE(action("D2_2")->isChecked());
+    EXPECT_TRUE(frame().levelItem(7)->isEnabled());
+    EXPECT_FALSE(frame().levelItem(1)->isEnabled());
+    EXPECT_EQ(grid().cache().roomSet(), 2);
+    for (std::int16_t room = 0; room < 128; ++room) {
+        ASSERT_EQ(grid().cache().room(room), before.room(room)) << room;
+    }
+}
+
+TEST_F(MainWindowTest, SaveBeforeAnyImageWritesNothingAndSaysWhy) {
+    action("Save_Menu")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), kOpenImageFirst);
+    EXPECT_FALSE(std::filesystem::exists(toPath(OpenROM::defaultLocation())));
+}
+
+TEST_F(MainWindowTest, SaveWritesExactlyTheActiveSetsChangedRoom) {
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+    action("D1_2")->trigger();
+    const std::vector<std::uint8_t> before = readFile(image);
+
+    action("Save_Menu")->trigger();
+    EXPECT_TRUE(changedBytes(before, readFile(image)).empty());
+
+    grid().cache().resetRoom(0x7F, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6);
+    // Cell 128 is a spare that never reaches the image.
+    grid().cache().resetRoom(128, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6);
+    action("Save_Menu")->trigger();
+
+    std::map<std::size_t, std::uint8_t> expected;
+    for (int table = 0; table < 6; ++table) {
+        const std::size_t offset = roomByteOffset(2, table, 0x7F);
+        const auto value = static_cast<std::uint8_t>(0xA1 + table);
+        if (before.at(offset) != value) {
+            expected[offset] = value;
+        }
+    }
+    const std::vector<std::uint8_t> after = readFile(image);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(changedBytes(before, after), expected);
+    EXPECT_EQ(messages, QStringList({"Room set saved!", "Room set saved!"}));
+}
+
+TEST_F(MainWindowTest, SaveThatFailsReportsItAndChangesNothing) {
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+    grid().cache().resetRoom(3, 9, 9, 9, 9, 9, 9);
+    const std::vector<std::uint8_t> before = readFile(image);
+    std::filesystem::permissions(image,
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+
+    action("Save_Menu")->trigger();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_NE(messages.front(), "Room set saved!");
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())))
+        << messages.front().toStdString();
+    EXPECT_EQ(readFile(image), before);
+}
+
+// Records the order in which watched windows receive their close event.
+class CloseRecorder : public QObject {
+public:
+    QStringList order;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            order << watched->objectName();
+        }
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, ExitClosesEveryWindowInOrderAndTheFrameLast) {
+    openRom(makeImage("rom.nes"));
+    QWidget* windows[] = {&app.warningForm(), &grid(), &app.aboutBox(), &rom(), &frame()};
+    CloseRecorder recorder;
+    for (QWidget* window : windows) {
+        window->installEventFilter(&recorder);
+    }
+
+    action("Exit_Menu")->trigger();
+
+    EXPECT_EQ(recorder.order, QStringList({"frmAbout", "OpenROM", "WarningForm", "editorMain", "BackMDI"}));
+    for (QWidget* window : windows) {
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    }
+    EXPECT_FALSE(gridFrame()->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingTheFrameRunsTheExitSteps) {
+    CloseRecorder recorder;
+    grid().installEventFilter(&recorder);
+    frame().close();
+    EXPECT_EQ(recorder.order, QStringList({"editorMain"}));
+    EXPECT_FALSE(frame().isVisible());
+    EXPECT_FALSE(gridFrame()->isVisible());
+}
+
+}  // namespace
+}  // namespace varnel::test

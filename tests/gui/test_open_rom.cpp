@@ -1,0 +1,195 @@
+#include "tests/gui/editor_fixture.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <functional>
+
+namespace varnel::test {
+namespace {
+
+// The state opening a file may change, so a refused file can be shown to have changed none of it.
+struct Snapshot {
+    bool romOpen;
+    QString location;
+    bool editorMenu;
+    bool columnEditor;
+    bool levels;
+    bool editRoom;
+    std::int16_t roomSet;
+    std::vector<RoomRecord> rooms;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+class OpenRomTest : public EditorTest {
+protected:
+    Snapshot snapshot() {
+        Snapshot s{rom().isRomOpen(),
+                   rom().romLocation(),
+                   action("Editor_Menu")->isEnabled(),
+                   action("Column_Editor_Menu")->isEnabled(),
+                   action("DPM")->isEnabled(),
+                   grid().editRoomButton()->isEnabled(),
+                   grid().cache().roomSet(),
+                   {}};
+        for (std::int16_t room = 0; room < 128; ++room) {
+            s.rooms.push_back(grid().cache().room(room));
+        }
+        return s;
+    }
+};
+
+TEST_F(OpenRomTest, HolderWindowIsHiddenAndLocked) {
+    EXPECT_EQ(rom().objectName(), "OpenROM");
+    EXPECT_EQ(rom().windowTitle(), "ROM destination");
+    auto* location = rom().findChild<QLineEdit*>("RomLocation");
+    auto* button = rom().findChild<QPushButton*>("openButton");
+    ASSERT_NE(location, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Open!");
+    EXPECT_FALSE(location->isEnabled());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(location->text(), OpenROM::defaultLocation());
+    EXPECT_FALSE(rom().isRomOpen());
+
+    openRom(makeImage("rom.nes"));
+    EXPECT_FALSE(rom().isVisible());
+}
+
+TEST_F(OpenRomTest, DialogStartsBesideTheEditorAndRemembersTheLastChoice) {
+    const auto first = makeImage("first.nes");
+    openRom(first);
+    answer.clear();
+    action("open_menu")->trigger();
+
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].title, "Load File");
+    EXPECT_EQ(requests[0].nameFilters, QStringList({"Varnel Rom (*.nes)", "All Files (*)"}));
+    EXPECT_EQ(requests[0].startFolder, QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(requests[0].fileName.isEmpty());
+    EXPECT_EQ(requests[1].fileName, QString::fromStdString(first.string()));
+}
+
+TEST_F(OpenRomTest, OpeningUnlocksTheEditorAndLoadsRoomSetOne) {
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+
+    EXPECT_TRUE(rom().isRomOpen());
+    EXPECT_EQ(rom().romLocation(), QString::fromStdString(image.string()));
+    for (const char* name : {"Editor_Menu", "Column_Editor_Menu", "DPM", "D1_1", "open_menu", "Save_Menu"}) {
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+    }
+    EXPECT_TRUE(grid().editRoomButton()->isEnabled());
+    EXPECT_FALSE(action("Save_Cur_Menu")->isEnabled());
+    EXPECT_TRUE(action("D1_1")->isChecked());
+    EXPECT_EQ(grid().cache().roomSet(), 1);
+    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+TEST_F(OpenRomTest, CancelBeforeAnyImageChangesNothing) {
+    const Snapshot before = snapshot();
+    answer.clear();
+    action("open_menu")->trigger();
+    EXPECT_EQ(requests.size(), 1U);
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_FALSE(rom().isRomOpen());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(OpenRomTest, SecondImageKeepsTheChosenRoomSet) {
+    const auto first = makeImage("first.nes", 1);
+    const auto second = makeImage("second.nes", 2);
+    openRom(first);
+    action("D2_1")->trigger();
+    openRom(second);
+
+    EXPECT_EQ(rom().romLocation(), QString::fromStdString(second.string()));
+    EXPECT_TRUE(action("D2_1")->isChecked());
+    EXPECT_FALSE(action("D1_1")->isChecked());
+    EXPECT_EQ(grid().cache().roomSet(), 3);
+    EXPECT_TRUE(cacheHolds(grid().cache(), second, 3));
+}
+
+TEST_F(OpenRomTest, CancelAfterAnEarlierChoiceTakesThatImageAgain) {
+    const auto image = makeImage("rom.nes", 1);
+    openRom(image);
+    action("D1_2")->trigger();
+    stampRoomSets(image, 7);  // the image changes on disk meanwhile
+
+    answer.clear();
+    action("open_menu")->trigger();
+
+    EXPECT_EQ(rom().romLocation(), QString::fromStdString(image.string()));
+    EXPECT_EQ(grid().cache().roomSet(), 2);
+    EXPECT_TRUE(cacheHolds(grid().cache(), image, 2));
+}
+
+TEST_F(OpenRomTest, AnyExtensionIsAccepted) {
+    const auto image = makeImage("dungeon.bin");
+    openRom(image);
+    EXPECT_TRUE(rom().isRomOpen());
+    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+}
+
+struct BadFile {
+    const char* what;
+    std::function<std::filesystem::path(const TempDir&)> make;
+};
+
+const BadFile kBadFiles[] = {
+    {"missing", [](const TempDir& d) { return d / "missing.nes"; }},
+    {"empty",
+     [](const TempDir& d) {
+         writeFile(d / "empty.nes", {});
+         return d / "empty.nes";
+     }},
+    {"ends inside room set 4",
+     [](const TempDir& d) {
+         writeFile(d / "short.nes", std::vector<std::uint8_t>(0x1930F, 0x11));
+         return d / "short.nes";
+     }},
+    {"a folder",
+     [](const TempDir& d) {
+         std::filesystem::create_directory(d / "folder.nes");
+         return d / "folder.nes";
+     }},
+};
+
+TEST_F(OpenRomTest, UnusableFileIsReportedAndChangesNothing) {
+    for (const BadFile& bad : kBadFiles) {
+        SCOPED_TRACE(bad.what);
+        messages.clear();
+        const Snapshot before = snapshot();
+        const auto path = bad.make(dir);
+        openRom(path);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().contains(QString::fromStdString(path.string())))
+            << messages.front().toStdString();
+        EXPECT_TRUE(snapshot() == before);
+    }
+    EXPECT_FALSE(rom().isRomOpen());
+}
+
+TEST_F(OpenRomTest, RefusedFileKeepsTheOpenImageAndIsNotTakenAgain) {
+    const auto good = makeImage("good.nes");
+    openRom(good);
+    action("D2_2")->trigger();
+    const Snapshot before = snapshot();
+
+    openRom(dir / "missing.nes");
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(snapshot() == before);
+
+    // Cancelling now takes the open image again, not the refused one.
+    answer.clear();
+    action("open_menu")->trigger();
+    EXPECT_EQ(requests.back().fileName, QString::fromStdString(good.string()));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(cacheHolds(grid().cache(), good, 4));
+}
+
+}  // namespace
+}  // namespace varnel::test
