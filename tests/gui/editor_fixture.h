@@ -7,13 +7,16 @@
 #include "tests/support/image_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +28,18 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace varnel::test {
+
+// Runs `inside` on the modal window once its loop is running, then makes sure the window goes away, so a
+// failing check can never leave the test waiting on a dialog.
+inline void whenModal(const std::function<void(QWidget*)>& inside) {
+    QTimer::singleShot(0, [inside] {
+        inside(QApplication::activeModalWidget());
+        if (QWidget* still = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "the modal window was left open";
+            still->close();
+        }
+    });
+}
 
 // File offset of room `room` in table `table` (0 "NS" ... 5 "SPEC") of room set `set`.
 inline std::size_t roomByteOffset(int set, int table, int room) {

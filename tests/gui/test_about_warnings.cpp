@@ -11,25 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace varnel::test {
 namespace {
-
-// Runs `inside` on the modal window once its loop is running, then makes sure the window goes away, so a
-// failing check can never leave the test waiting on a dialog.
-void whenModal(const std::function<void(QWidget*)>& inside) {
-    QTimer::singleShot(0, [inside] {
-        QWidget* modal = QApplication::activeModalWidget();
-        inside(modal);
-        if (QWidget* still = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "the modal window was left open";
-            still->close();
-        }
-    });
-}
 
 QString labelText(QWidget* window, const char* name) {
     auto* label = window->findChild<QLabel*>(name);

@@ -1,6 +1,8 @@
 #include "tests/gui/editor_fixture.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -189,6 +191,38 @@ TEST_F(OpenRomTest, RefusedFileKeepsTheOpenImageAndIsNotTakenAgain) {
     EXPECT_EQ(requests.back().fileName, QString::fromStdString(good.string()));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(cacheHolds(grid().cache(), good, 4));
+}
+
+TEST(LoadFileDialogTest, UserSeesTheTitleTheFiltersAndTheStartFolder) {
+    TempDir dir;
+    const auto image = dir / "rom.nes";
+    writeFile(image, {0});
+    const FileRequest request{"Load File", kImageFilters, QString::fromStdString(dir.path().string()), {}};
+    for (const bool choose : {true, false}) {
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Load File");
+            EXPECT_EQ(dialog->nameFilters(), kImageFilters);
+            // The list shows the names alone, the first one chosen.
+            EXPECT_EQ(dialog->selectedNameFilter(), "Varnel Rom");
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_NE(types, nullptr);
+            ASSERT_EQ(types->count(), 2);
+            EXPECT_EQ(types->itemText(0), "Varnel Rom");
+            EXPECT_EQ(types->itemText(1), "All Files");
+            EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+            EXPECT_EQ(std::filesystem::path(dialog->directory().absolutePath().toStdString()), dir.path());
+            if (choose) {
+                dialog->selectFile(QString::fromStdString(image.string()));
+                static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+            } else {
+                dialog->reject();
+            }
+        });
+        const QString answer = OpenFileDialog::askWithFileDialog(nullptr, request);
+        EXPECT_EQ(answer, choose ? QString::fromStdString(image.string()) : QString());
+    }
 }
 
 }  // namespace
