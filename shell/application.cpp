@@ -7,7 +7,6 @@
 #include "shell/warning_form.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
