@@ -50,7 +50,7 @@ inline constexpr DemoRoom kPushBlockRoom{1, 0x50};   // an exit of the tunnel: p
 // set 4.
 inline constexpr DemoRoom kNoLayoutRoom{4, 0x46};         // layout number 0x30: names no layout
 inline constexpr DemoRoom kUnnamedSpecialRoom{4, 0x50};   // special code 0x0B: has no name
-inline constexpr DemoRoom kHighSpecialBitsRoom{4, 0x7A};  // SPEC 0x52: bit 6 set, so no item position
+inline constexpr DemoRoom kHighSpecialBitsRoom{4, 0x7A};  // special byte 0x52: bit 6 set, so no item position
 inline constexpr std::uint8_t kNoLayoutNumber = 0x30;
 inline constexpr std::uint8_t kUnnamedSpecialCode = 0x0B;
 inline constexpr std::uint8_t kHighSpecialBitsByte = 0x52;

@@ -148,7 +148,7 @@ RoomRecord oddRoom(int set, int room) {
     }
     if (is(kHighSpecialBitsRoom)) {
         RoomRecord record = encodeRoomRecord(f);
-        // Bits 7-6 of SPEC have no field, so the encoder cannot write them.
+        // Bits 7-6 of the special byte have no field, so the encoder cannot write them.
         record.roomSpecial = kHighSpecialBitsByte;
         return record;
     }

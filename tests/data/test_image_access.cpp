@@ -161,7 +161,7 @@ TEST(ImageReaders, FailOnAFileShorterThanTheirRegionAndOnAMissingFile) {
         {"readLayout 00", kLayoutTableEnd, [](const fs::path& p) { LayoutReader().readLayout(p, "00"); }},
         {"readLevelRecord 2nd quest 9", levelRecordBase(2, 9) + kLevelRecordSize,
          [](const fs::path& p) { readLevelRecord(p, 2, 9); }},
-        {"readRoomAttribute SPEC 127 of set 4", kRoomSetBlockEnd,
+        {"readRoomAttribute of the last room of set 4", kRoomSetBlockEnd,
          [](const fs::path& p) { readRoomAttribute(p, 127, "SPEC", 4); }},
     };
     for (const Reader& r : readers) {

@@ -33,8 +33,8 @@ RoomFields fieldsShownFor(const DecodedRoom& d) {
 }
 
 RoomRecord record(std::uint8_t ns, std::uint8_t ew, std::uint8_t mon, std::uint8_t layout, std::uint8_t obj,
-                  std::uint8_t spec) {
-    return {ns, ew, mon, layout, obj, spec};
+                  std::uint8_t special) {
+    return {ns, ew, mon, layout, obj, special};
 }
 
 TEST(DecodeRoomRecord, DoorsAndColours) {
@@ -185,12 +185,13 @@ TEST(RoomRecordRoundTrip, NormalRoomsComeBackUnchanged) {
 }
 
 TEST(RoomRecordRoundTrip, DocumentedDifferences) {
-    // Special layouts: MON becomes 0x6A, ROOM loses bits 6-7, OBJ bits 5-7, SPEC keeps only bits 5-4.
+    // Special layouts: the monster byte becomes 0x6A, the layout byte loses bits 6-7, the item byte bits 5-7,
+    // the special byte keeps only bits 5-4.
     EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x12, 0x7F, 0x81, 0x7E, 0xE5, 0x3F)))),
               record(0x12, 0x7F, 0x6A, 0x3E, 0x05, 0x30));
     EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x05, 0x33, 0x6A, 0xBF, 0x05, 0x20)))),
               record(0x05, 0x05, 0x6A, 0x3F, 0x05, 0x20));
-    // SPEC bits 7-6 are written as 0.
+    // Bits 7-6 of the special byte are written as 0.
     EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x24, 0x24, 0, 5, 0, 0xC3)))).roomSpecial,
               0x03);
 }
