@@ -44,6 +44,12 @@ std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t 
     return file.readByte(static_cast<std::uint64_t>(offset));
 }
 
+RoomRecordBytes recordBytes(const RoomRecord& r) {
+    return {r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems, r.roomSpecial};
+}
+
+RoomRecord recordFromBytes(const RoomRecordBytes& b) { return {b[0], b[1], b[2], b[3], b[4], b[5]}; }
+
 std::size_t RoomSetCache::checkedIndex(std::int16_t room) {
     if (room < 0 || room >= kCells) {
         throw std::out_of_range("room index " + std::to_string(room) + " is outside 0 to 128");

@@ -40,6 +40,11 @@ struct RoomRecord {
     friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };
 
+// A record's bytes in table order (the order of kRoomTableNames), for code that walks the six tables.
+using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
+RoomRecordBytes recordBytes(const RoomRecord& record);
+RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
+
 // The active room set held in memory: what the room editor shows and what "Save" writes back. Cell 128 of each
 // table is a spare that is never loaded from or written to the image.
 class RoomSetCache {

@@ -40,16 +40,11 @@ void writeLayouts(std::vector<std::uint8_t>& image) {
 void writeRoomSets(std::vector<std::uint8_t>& image) {
     for (int set = 1; set <= kRoomSetCount; ++set) {
         const auto rooms = buildRoomSet(set);
-        const auto at = [&](std::string_view table, std::size_t room) -> std::uint8_t& {
-            return image[*roomTableStart(set, table) + room];
-        };
         for (std::size_t room = 0; room < rooms.size(); ++room) {
-            at("NS", room) = rooms[room].roomNS;
-            at("EW", room) = rooms[room].roomWE;
-            at("MON", room) = rooms[room].roomMonster;
-            at("ROOM", room) = rooms[room].roomLayout;
-            at("OBJ", room) = rooms[room].roomItems;
-            at("SPEC", room) = rooms[room].roomSpecial;
+            const RoomRecordBytes bytes = recordBytes(rooms[room]);
+            for (std::size_t t = 0; t < bytes.size(); ++t) {
+                image[*roomTableStart(set, kRoomTableNames[t]) + room] = bytes[t];
+            }
         }
     }
 }

@@ -29,10 +29,11 @@ const std::vector<std::uint8_t>& image() {
 }
 
 RoomRecord roomAt(int set, int room) {
-    const auto byte = [&](std::string_view table) {
-        return image().at(*roomTableStart(set, table) + static_cast<std::uint32_t>(room));
-    };
-    return {byte("NS"), byte("EW"), byte("MON"), byte("ROOM"), byte("OBJ"), byte("SPEC")};
+    RoomRecordBytes bytes{};
+    for (std::size_t t = 0; t < bytes.size(); ++t) {
+        bytes[t] = image().at(*roomTableStart(set, kRoomTableNames[t]) + static_cast<std::uint32_t>(room));
+    }
+    return recordFromBytes(bytes);
 }
 
 DecodedRoom decodedAt(int set, int room) {

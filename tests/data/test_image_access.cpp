@@ -162,7 +162,7 @@ TEST(ImageReaders, FailOnAFileShorterThanTheirRegionAndOnAMissingFile) {
         {"readLevelRecord 2nd quest 9", levelRecordBase(2, 9) + kLevelRecordSize,
          [](const fs::path& p) { readLevelRecord(p, 2, 9); }},
         {"readRoomAttribute of the last room of set 4", kRoomSetBlockEnd,
-         [](const fs::path& p) { readRoomAttribute(p, 127, "SPEC", 4); }},
+         [](const fs::path& p) { readRoomAttribute(p, 127, kRoomTableNames.back(), 4); }},
     };
     for (const Reader& r : readers) {
         EXPECT_THROW(r.run(dir / "missing.nes"), ImageError) << r.name;

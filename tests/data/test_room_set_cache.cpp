@@ -15,6 +15,8 @@ using test::readFile;
 using test::TempDir;
 
 constexpr std::size_t kImageSize = 0x20010;
+// The special byte's table, the last of a set.
+constexpr std::string_view kLastTable = kRoomTableNames.back();
 
 std::uint32_t offsetOf(int set, int table, int room) {
     return kRoomSetBlockStart + kRoomSetSize * static_cast<std::uint32_t>(set - 1) +
@@ -25,22 +27,28 @@ TEST(RoomTables, StartOffsetsFollowTheFileOrder) {
     EXPECT_EQ(roomTableStart(1, "NS"), 0x18710U);
     EXPECT_EQ(roomTableStart(2, "EW"), 0x18A90U);
     EXPECT_EQ(roomTableStart(3, "ROOM"), 0x18E90U);
-    EXPECT_EQ(roomTableStart(4, "SPEC"), 0x19290U);
+    EXPECT_EQ(roomTableStart(4, kLastTable), 0x19290U);
     EXPECT_EQ(roomTableStart(4, "OBJ"), 0x19210U);
     EXPECT_EQ(roomTableStart(1, "ns"), std::nullopt);
     EXPECT_EQ(roomTableStart(5, "NS"), std::nullopt);
     EXPECT_EQ(roomTableStart(0, "NS"), std::nullopt);
 }
 
+TEST(RoomRecordBytes, FollowTheTableOrder) {
+    const RoomRecord record{1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(recordBytes(record), (RoomRecordBytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(recordFromBytes(recordBytes(record)), record);
+}
+
 TEST(ReadRoomAttribute, ReadsTheByteOfTheRoomInTheNamedTable) {
     TempDir dir;
     const fs::path image = test::writePatternImage(dir, kImageSize);
     EXPECT_EQ(readRoomAttribute(image, 0, "NS", 1), patternByte(0x18710));
-    EXPECT_EQ(readRoomAttribute(image, 127, "SPEC", 4), patternByte(0x19290 + 0x7F));
+    EXPECT_EQ(readRoomAttribute(image, 127, kLastTable, 4), patternByte(0x19290 + 0x7F));
     EXPECT_EQ(readRoomAttribute(image, 0x2B, "MON", 3), patternByte(0x18E10 + 0x2B));
     // Room 128 is not checked: it reads the first byte of whatever follows the table.
     EXPECT_EQ(readRoomAttribute(image, 128, "NS", 1), patternByte(0x18790));
-    EXPECT_EQ(readRoomAttribute(image, 128, "SPEC", 4), patternByte(0x19290 + 0x80));
+    EXPECT_EQ(readRoomAttribute(image, 128, kLastTable, 4), patternByte(0x19290 + 0x80));
     EXPECT_EQ(readRoomAttribute(image, 5, "ns", 1), 0);
     EXPECT_EQ(readRoomAttribute(image, 5, "NS", 5), 0);
 }

@@ -41,7 +41,7 @@ inline void whenModal(const std::function<void(QWidget*)>& inside) {
     });
 }
 
-// File offset of room `room` in table `table` (0 "NS" ... 5 "SPEC") of room set `set`.
+// File offset of room `room` in table `table` (0 to 5, in file order) of room set `set`.
 inline std::size_t roomByteOffset(int set, int table, int room) {
     return static_cast<std::size_t>(0x18710 + 0x300 * (set - 1) + 0x80 * table + room);
 }
