@@ -85,10 +85,7 @@ bool editorMain::loadRoomSet(std::int16_t set) {
     }
     RoomSetCache loaded = cache_;
     loaded.setRoomSet(set);
-    try {
-        loaded.load(rom.romPath());
-    } catch (const ImageError& error) {
-        app_.tell(this, QString::fromStdString(error.what()));
+    if (!app_.attempt(this, [&] { loaded.load(rom.romPath()); })) {
         return false;
     }
     cache_ = loaded;

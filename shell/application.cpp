@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <exception>
+
 namespace varnel {
 
 Application::Application() = default;
@@ -72,6 +74,20 @@ WarningForm& Application::warningForm() {
 
 void Application::tell(QWidget* parent, const QString& text) {
     messages_.show(parent != nullptr ? parent : main_.get(), text);
+}
+
+bool Application::attempt(QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const std::exception& error) {
+        // ImageError, and the std::invalid_argument / std::out_of_range of the codecs and the cache: their
+        // texts are written to be shown as they are.
+        tell(parent, QString::fromUtf8(error.what()));
+    } catch (...) {
+        tell(parent, QStringLiteral("The command could not be completed."));
+    }
+    return false;
 }
 
 QMdiSubWindow* Application::addChild(QWidget* window, bool fixedToolWindow) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QMdiSubWindow;
@@ -49,6 +50,11 @@ public:
 
     // Shows a modal message box over `parent` (the main window when null).
     void tell(QWidget* parent, const QString& text);
+
+    // Runs one user command that may fail. Whatever it throws (a file that cannot be read or written, a value
+    // a codec or the cache refuses) is shown to the user over `parent` and false is returned; nothing thrown
+    // ever reaches Qt's event loop. A command changes the windows only after its last step that can fail.
+    bool attempt(QWidget* parent, const std::function<void()>& command);
 
     // Shows a window that lives inside the main window's workspace.
     void showChild(QWidget* window);

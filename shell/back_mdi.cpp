@@ -74,12 +74,12 @@ void BackMDI::open_menu_Click() {
         return;
     }
     // A file the editor could not work with is refused here, before the path, the menus or the cache change.
-    try {
+    const bool usable = app_.attempt(this, [&] {
         const ImageFile file = ImageFile::openForReading(toPath(name));
         file.requireSize(kRoomSetBlockEnd, "the room sets");
-    } catch (const ImageError& error) {
+    });
+    if (!usable) {
         openDialog_.setFileName(current);
-        app_.tell(this, QString::fromStdString(error.what()));
         return;
     }
     rom.setRomLocation(name);
@@ -93,16 +93,11 @@ void BackMDI::Save_Menu_Click() {
         app_.tell(this, QString::fromUtf8(kOpenImageFirst));
         return;
     }
-    try {
-        if (!app_.roomGrid().cache().SaveAllRooms(rom.romPath())) {
-            app_.tell(this, QString::fromUtf8(kNoRoomSetToSave));
-            return;
-        }
-    } catch (const ImageError& error) {
-        app_.tell(this, QString::fromStdString(error.what()));
+    bool saved = false;
+    if (!app_.attempt(this, [&] { saved = app_.roomGrid().cache().SaveAllRooms(rom.romPath()); })) {
         return;
     }
-    app_.tell(this, QString::fromUtf8(kRoomSetSaved));
+    app_.tell(this, QString::fromUtf8(saved ? kRoomSetSaved : kNoRoomSetToSave));
 }
 
 void BackMDI::Save_Cur_Menu_Click() {
