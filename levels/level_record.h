@@ -10,8 +10,8 @@
 
 namespace varnel {
 
-// The part of a level's block that the editor uses: 38 bytes from the level's record base. Bytes 4, 5, 8 and 9
-// belong to the game alone and are never read or written.
+// The part of a level's block that the editor uses: 38 bytes from the level's record base. Bytes 4, 5, 8 and
+// 9 belong to the game alone and are never read or written.
 inline constexpr std::size_t kLevelRecordSize = 38;
 inline constexpr std::size_t kItemTilesOffset = 0;
 inline constexpr std::size_t kEntranceOffset = 6;

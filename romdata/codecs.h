@@ -13,8 +13,8 @@ std::string byteToHex(std::uint8_t value);
 // 0xFF, the same as "FF": callers that must refuse bad input check the result against their own range.
 std::uint8_t hexToByte(std::string_view text);
 
-// The byte split used to take a room's attribute bytes apart: it keeps the parts in place rather than shifting
-// them, and keeps its result for the caller to read right after the split.
+// The byte split used to take a room's attribute bytes apart: it keeps the parts in place rather than
+// shifting them, and keeps its result for the caller to read right after the split.
 class ByteSplitter {
 public:
     // low := value mod divisor, high := value - low. The divisor must be positive.

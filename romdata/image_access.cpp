@@ -21,8 +21,8 @@ std::uint64_t checkedSize(const fs::path& path, std::string_view verb) {
     const std::string cannot = "Cannot " + std::string(verb) + " " + path.string() + ": ";
     if (ec || !fs::exists(status)) {
         throw ImageError(path, cannot + (ec && ec != std::errc::no_such_file_or_directory
-                                              ? ec.message()
-                                              : std::string("the file does not exist")));
+                                             ? ec.message()
+                                             : std::string("the file does not exist")));
     }
     if (fs::is_directory(status)) {
         throw ImageError(path, cannot + "it is a folder, not an image file");
@@ -74,7 +74,8 @@ ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std
     // The permission bits are checked as well as the open, because an administrator's open succeeds on a file
     // the user marked read-only, and the editor should respect that mark.
     const fs::perms perms = fs::status(path).permissions();
-    if ((perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+    if ((perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+        fs::perms::none) {
         throw ImageError(path, "Cannot write " + path.string() + ": the file is read-only");
     }
     requireLength(path, size, end, region);
@@ -92,7 +93,8 @@ void ImageFile::requireSize(std::uint64_t end, std::string_view region) const {
 }
 
 void ImageFile::fail(std::string_view what) const {
-    throw ImageError(path_, "Cannot " + std::string(what) + " " + path_.string() + ": " + reasonFromErrno(errno));
+    throw ImageError(path_,
+                     "Cannot " + std::string(what) + " " + path_.string() + ": " + reasonFromErrno(errno));
 }
 
 std::uint8_t ImageFile::readByte(std::uint64_t offset) {

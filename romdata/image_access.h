@@ -25,15 +25,16 @@ private:
 // file is closed when it goes out of scope, so no handle outlives the operation that needed it.
 //
 // It never creates, truncates or extends a file. A write operation states up front how far into the file it
-// will write; if the file is missing, cannot be written or is shorter than that, it fails before a single byte
-// is written.
+// will write; if the file is missing, cannot be written or is shorter than that, it fails before a single
+// byte is written.
 class ImageFile {
 public:
     // Opens for reading; works on read-only files.
     static ImageFile openForReading(const std::filesystem::path& path);
-    // Opens for writing bytes up to (not including) `end`, described as `region` in the error when the file is
-    // too short ("the room sets", "the layout table"...).
-    static ImageFile openForWriting(const std::filesystem::path& path, std::uint64_t end, std::string_view region);
+    // Opens for writing bytes up to (not including) `end`, described as `region` in the error when the file
+    // is too short ("the room sets", "the layout table"...).
+    static ImageFile openForWriting(const std::filesystem::path& path, std::uint64_t end,
+                                    std::string_view region);
 
     ImageFile(ImageFile&&) noexcept = default;
     ImageFile& operator=(ImageFile&&) noexcept = default;

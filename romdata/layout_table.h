@@ -13,7 +13,8 @@ namespace varnel {
 inline constexpr std::uint32_t kLayoutTableStart = 0x160EE;
 inline constexpr int kLayoutCount = 42;
 inline constexpr int kColumnsPerLayout = 12;
-inline constexpr std::uint32_t kLayoutTableEnd = kLayoutTableStart + kLayoutCount * kColumnsPerLayout;  // 0x162E6
+inline constexpr std::uint32_t kLayoutTableEnd =
+    kLayoutTableStart + kLayoutCount * kColumnsPerLayout;  // 0x162E6
 
 // Layout numbers without a record, drawn as whole-room pictures instead of columns.
 inline constexpr std::uint8_t kTunnelLayout = 0x3E;
@@ -32,8 +33,8 @@ std::optional<std::uint8_t> layoutNumberFromText(std::string_view text);
 // The 12 codes of one layout (0-41), read in one open.
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
 
-// The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag tells
-// whether the last text named the tunnel or the item stash instead.
+// The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag
+// tells whether the last text named the tunnel or the item stash instead.
 class LayoutReader {
 public:
     static constexpr std::int16_t kNormal = 0;

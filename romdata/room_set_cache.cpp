@@ -16,7 +16,9 @@ std::optional<std::uint32_t> setStart(int set) {
     return kRoomSetBlockStart + kRoomSetSize * static_cast<std::uint32_t>(set - 1);
 }
 
-std::string setRegion(int set) { return "room set " + std::to_string(set); }
+std::string setRegion(int set) {
+    return "room set " + std::to_string(set);
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ RoomRecordBytes recordBytes(const RoomRecord& r) {
     return {r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems, r.roomSpecial};
 }
 
-RoomRecord recordFromBytes(const RoomRecordBytes& b) { return {b[0], b[1], b[2], b[3], b[4], b[5]}; }
+RoomRecord recordFromBytes(const RoomRecordBytes& b) {
+    return {b[0], b[1], b[2], b[3], b[4], b[5]};
+}
 
 std::size_t RoomSetCache::checkedIndex(std::int16_t room) {
     if (room < 0 || room >= kCells) {

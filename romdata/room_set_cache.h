@@ -15,13 +15,14 @@ inline constexpr std::uint32_t kRoomSetSize = 0x300;
 inline constexpr std::uint32_t kRoomTableSize = 0x80;
 inline constexpr int kRoomSetCount = 4;
 inline constexpr int kRoomsPerSet = 128;
-inline constexpr std::uint32_t kRoomSetBlockEnd = kRoomSetBlockStart + kRoomSetSize * kRoomSetCount;  // 0x19310
+inline constexpr std::uint32_t kRoomSetBlockEnd =
+    kRoomSetBlockStart + kRoomSetSize * kRoomSetCount;  // 0x19310
 
 // The table names in file order; a table's position in this list is its index in the set.
 inline constexpr std::array<std::string_view, 6> kRoomTableNames = {"NS", "EW", "MON", "ROOM", "OBJ", "SPEC"};
 
-// File offset of room 0 of the named table of a set, or nothing for a set other than 1-4 or a name that is not
-// exactly one of the six.
+// File offset of room 0 of the named table of a set, or nothing for a set other than 1-4 or a name that is
+// not exactly one of the six.
 std::optional<std::uint32_t> roomTableStart(int set, std::string_view table);
 
 // One attribute byte read straight from the image. The room index is not range-checked: 128 reads the first
@@ -45,8 +46,8 @@ using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
 RoomRecordBytes recordBytes(const RoomRecord& record);
 RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
 
-// The active room set held in memory: what the room editor shows and what "Save" writes back. Cell 128 of each
-// table is a spare that is never loaded from or written to the image.
+// The active room set held in memory: what the room editor shows and what "Save" writes back. Cell 128 of
+// each table is a spare that is never loaded from or written to the image.
 class RoomSetCache {
 public:
     static constexpr int kCells = kRoomsPerSet + 1;
@@ -71,9 +72,9 @@ public:
     void resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE, std::uint8_t roomMonster,
                    std::uint8_t roomLayout, std::uint8_t roomItems, std::uint8_t roomSpecial);
 
-    // Writes rooms 0-127 of all six tables into the active set of the image in one open. Returns false, having
-    // written nothing, when the active set is not 1-4. A file problem throws ImageError before any byte is
-    // written.
+    // Writes rooms 0-127 of all six tables into the active set of the image in one open. Returns false,
+    // having written nothing, when the active set is not 1-4. A file problem throws ImageError before any
+    // byte is written.
     bool SaveAllRooms(const std::filesystem::path& image) const;
 
 private:

@@ -212,7 +212,9 @@ std::string_view specialName(std::uint8_t code) {
     return code < kSpecialNames.size() ? kSpecialNames[code] : kUnknown;
 }
 
-std::string_view itemName(std::uint8_t code) { return code < kItemNames.size() ? kItemNames[code] : kUnknown; }
+std::string_view itemName(std::uint8_t code) {
+    return code < kItemNames.size() ? kItemNames[code] : kUnknown;
+}
 
 std::string_view roarName(std::uint8_t value) {
     if ((value & 0x9F) != 0) {
@@ -221,9 +223,13 @@ std::string_view roarName(std::uint8_t value) {
     return kRoarNames[value >> 5U];
 }
 
-std::vector<std::string_view> itemListEntries() { return {kItemNames.begin(), kItemNames.end()}; }
+std::vector<std::string_view> itemListEntries() {
+    return {kItemNames.begin(), kItemNames.end()};
+}
 
-std::vector<std::string_view> roarComboEntries() { return {kRoarNames.begin(), kRoarNames.end()}; }
+std::vector<std::string_view> roarComboEntries() {
+    return {kRoarNames.begin(), kRoarNames.end()};
+}
 
 std::vector<std::string_view> monsterComboEntries() {
     std::vector<std::string_view> entries(kEnemySingle.begin(), kEnemySingle.end());
@@ -231,6 +237,8 @@ std::vector<std::string_view> monsterComboEntries() {
     return entries;
 }
 
-std::vector<std::string_view> specComboEntries() { return {kSpecialNames.begin(), kSpecialNames.end()}; }
+std::vector<std::string_view> specComboEntries() {
+    return {kSpecialNames.begin(), kSpecialNames.end()};
+}
 
 }  // namespace varnel

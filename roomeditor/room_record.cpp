@@ -1,6 +1,5 @@
 #include "roomeditor/room_record.h"
 
-
 #include <stdexcept>
 #include <string>
 
@@ -8,9 +7,13 @@ namespace varnel {
 
 namespace {
 
-bool isSpecialLayout(std::uint8_t layout) { return layout == kTunnelLayout || layout == kItemStashLayout; }
+bool isSpecialLayout(std::uint8_t layout) {
+    return layout == kTunnelLayout || layout == kItemStashLayout;
+}
 
-DoorType doorType(unsigned bits) { return static_cast<DoorType>(bits & 7U); }
+DoorType doorType(unsigned bits) {
+    return static_cast<DoorType>(bits & 7U);
+}
 
 void require(bool ok, const char* field, unsigned value) {
     if (!ok) {
@@ -85,7 +88,8 @@ RoomRecord encodeRoomRecord(const RoomFields& f) {
     r.roomNS = static_cast<std::uint8_t>(f.northDoor + f.southDoor + f.outerColour);
     r.roomWE = static_cast<std::uint8_t>(f.eastDoor + f.westDoor + f.innerColour);
     r.roomMonster = static_cast<std::uint8_t>(enemyCode + 64 * f.enemyQuantityIndex);
-    r.roomLayout = static_cast<std::uint8_t>(f.layoutNumber + (group ? 0x80 : 0) + (f.pushableBlock ? 0x40 : 0));
+    r.roomLayout =
+        static_cast<std::uint8_t>(f.layoutNumber + (group ? 0x80 : 0) + (f.pushableBlock ? 0x40 : 0));
     r.roomItems = static_cast<std::uint8_t>(f.itemCode + (f.darkRoom ? 0x80 : 0) + 32 * f.roarValue);
     r.roomSpecial = static_cast<std::uint8_t>(16 * f.itemPosition + f.specialCode);
     return r;

@@ -30,8 +30,12 @@ struct DoorTypes {
 
 // North and west doors sit in bits 7-5 of their byte, south and east doors in bits 4-2. The door dialog keeps
 // each side's value in place like that, so these give and take the in-place values.
-constexpr std::uint8_t highDoorValue(DoorType type) { return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 5); }
-constexpr std::uint8_t lowDoorValue(DoorType type) { return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 2); }
+constexpr std::uint8_t highDoorValue(DoorType type) {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 5);
+}
+constexpr std::uint8_t lowDoorValue(DoorType type) {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 2);
+}
 
 // The fields of a room record. Fields that can have no entry say so: door types do not exist for the tunnel
 // and item-stash layouts (their door bytes are exits), special codes 8-15 and item positions with bit 6 or 7
@@ -41,8 +45,8 @@ struct DecodedRoom {
     bool pushableBlock = false;
     bool enemyGroup = false;
     std::optional<DoorTypes> doors;
-    std::uint8_t outerColour = 0;  // 0-3
-    std::uint8_t innerColour = 0;  // 0-3
+    std::uint8_t outerColour = 0;         // 0-3
+    std::uint8_t innerColour = 0;         // 0-3
     std::uint8_t enemyCode = 0;           // 0-63
     std::uint8_t enemyQuantityIndex = 0;  // 0-3, shown as 3, 5, 6, 8
     std::uint8_t enemyListIndex = 0;      // 0-127: the code, plus 64 in the group half

@@ -19,11 +19,31 @@ TEST(LayoutNumberFromText, AcceptsExactlyTheReaderTexts) {
         std::optional<std::uint8_t> layout;
     };
     const Case cases[] = {
-        {"0", 0},           {"9", 9},           {"A", 10},          {"00", 0},          {"09", 9},
-        {"0A", 10},         {"0B", 11},         {"0F", 15},         {"10", 16},         {"1F", 31},
-        {"29", 41},         {"3E", 0x3E},       {"3F", 0x3F},       {"B", std::nullopt}, {"F", std::nullopt},
-        {"0a", std::nullopt}, {"a", std::nullopt}, {"2A", std::nullopt}, {"3D", std::nullopt}, {"3e", std::nullopt},
-        {"", std::nullopt}, {"000", std::nullopt}, {" 5", std::nullopt}, {"40", std::nullopt}, {"FF", std::nullopt},
+        {"0", 0},
+        {"9", 9},
+        {"A", 10},
+        {"00", 0},
+        {"09", 9},
+        {"0A", 10},
+        {"0B", 11},
+        {"0F", 15},
+        {"10", 16},
+        {"1F", 31},
+        {"29", 41},
+        {"3E", 0x3E},
+        {"3F", 0x3F},
+        {"B", std::nullopt},
+        {"F", std::nullopt},
+        {"0a", std::nullopt},
+        {"a", std::nullopt},
+        {"2A", std::nullopt},
+        {"3D", std::nullopt},
+        {"3e", std::nullopt},
+        {"", std::nullopt},
+        {"000", std::nullopt},
+        {" 5", std::nullopt},
+        {"40", std::nullopt},
+        {"FF", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(layoutNumberFromText(c.text), c.layout) << '"' << c.text << '"';

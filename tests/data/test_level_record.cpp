@@ -53,8 +53,9 @@ TEST(LevelCaption, NamesEachLevelAndReadsBack) {
             EXPECT_EQ(levelFromCaption(levelCaption(quest, level)), (LevelId{quest, level}));
         }
     }
-    for (const char* other : {"Level Properties", "1st Quest Level 10 Properties", "1st quest Level 1 Properties",
-                              "1st Quest Level 1 Properties ", "3rd Quest Level 1 Properties", ""}) {
+    for (const char* other :
+         {"Level Properties", "1st Quest Level 10 Properties", "1st quest Level 1 Properties",
+          "1st Quest Level 1 Properties ", "3rd Quest Level 1 Properties", ""}) {
         EXPECT_EQ(levelFromCaption(other), std::nullopt) << other;
     }
 }

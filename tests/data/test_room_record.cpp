@@ -172,14 +172,15 @@ TEST(RoomRecordRoundTrip, NormalRoomsComeBackUnchanged) {
     for (int byte = 0; byte < 6; ++byte) {
         for (int v = 0; v < 256; ++v) {
             RoomRecord r = base;
-            std::uint8_t* fields[] = {&r.roomNS, &r.roomWE, &r.roomMonster, &r.roomLayout, &r.roomItems,
-                                      &r.roomSpecial};
+            std::uint8_t* fields[] = {&r.roomNS,     &r.roomWE,    &r.roomMonster,
+                                      &r.roomLayout, &r.roomItems, &r.roomSpecial};
             *fields[byte] = static_cast<std::uint8_t>(v);
             const std::uint8_t layout = r.roomLayout & 0x3F;
             if (layout == kTunnelLayout || layout == kItemStashLayout || (r.roomSpecial & 0xC8) != 0) {
                 continue;  // the documented differences, checked below
             }
-            ASSERT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(r))), r) << "byte " << byte << " = " << v;
+            ASSERT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(r))), r)
+                << "byte " << byte << " = " << v;
         }
     }
 }
@@ -192,8 +193,9 @@ TEST(RoomRecordRoundTrip, DocumentedDifferences) {
     EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x05, 0x33, 0x6A, 0xBF, 0x05, 0x20)))),
               record(0x05, 0x05, 0x6A, 0x3F, 0x05, 0x20));
     // Bits 7-6 of the special byte are written as 0.
-    EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x24, 0x24, 0, 5, 0, 0xC3)))).roomSpecial,
-              0x03);
+    EXPECT_EQ(
+        encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x24, 0x24, 0, 5, 0, 0xC3)))).roomSpecial,
+        0x03);
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST(RoomSetCache, SaveWritesExactlyTheActiveSetsTablesAndNeverCell128) {
             const std::size_t room = (offset - 0x18A10) % 0x80;
             ASSERT_EQ(after[offset], static_cast<std::uint8_t>(room ^ (0x11 * table))) << std::hex << offset;
         } else {
-            ASSERT_EQ(after[offset], before[offset]) << "byte outside set 2 changed at 0x" << std::hex << offset;
+            ASSERT_EQ(after[offset], before[offset])
+                << "byte outside set 2 changed at 0x" << std::hex << offset;
         }
     }
 }

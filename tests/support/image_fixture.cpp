@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 TempDir::TempDir() {
     std::random_device random;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "x";
+    const std::string name =
+        info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "x";
     std::string safe;
     for (char c : name) {
         safe += (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.') ? c : '_';

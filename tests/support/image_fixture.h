@@ -25,20 +25,21 @@ private:
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
-// A byte that differs from its neighbours and from the bytes 0x80 and 0x300 away, so that a read or write at a
-// wrong offset shows.
+// A byte that differs from its neighbours and from the bytes 0x80 and 0x300 away, so that a read or write at
+// a wrong offset shows.
 constexpr std::uint8_t patternByte(std::size_t offset) {
     return static_cast<std::uint8_t>(offset * 131 + (offset >> 8) * 7 + (offset >> 16) * 29 + 5);
 }
 
 // An image of `size` bytes holding patternByte at every offset.
-std::filesystem::path writePatternImage(const TempDir& dir, std::size_t size, const char* name = "pattern.nes");
+std::filesystem::path writePatternImage(const TempDir& dir, std::size_t size,
+                                        const char* name = "pattern.nes");
 
 // Writes the demo image into `dir` and returns its path.
 std::filesystem::path writeDemoImage(const TempDir& dir, const char* name = "demo.nes");
 
-// Every offset at which the two images differ, with the new value: the whole-file diff that shows exactly what
-// an operation wrote. Images of different sizes are a failure of their own, reported by the caller.
+// Every offset at which the two images differ, with the new value: the whole-file diff that shows exactly
+// what an operation wrote. Images of different sizes are a failure of their own, reported by the caller.
 std::map<std::size_t, std::uint8_t> changedBytes(const std::vector<std::uint8_t>& before,
                                                  const std::vector<std::uint8_t>& after);
 
