@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "columns/column_picture_library.h"
 #include "roommap/editor_main.h"
 #include "shell/about_box.h"
 #include "shell/back_mdi.h"
@@ -70,6 +71,13 @@ WarningForm& Application::warningForm() {
         warnings_ = new WarningForm(&mainWindow());
     }
     return *warnings_;
+}
+
+const ColumnPictureLibrary& Application::columnPictures() {
+    if (!columnPictures_) {
+        columnPictures_ = std::make_unique<ColumnPictureLibrary>();
+    }
+    return *columnPictures_;
 }
 
 void Application::tell(QWidget* parent, const QString& text) {

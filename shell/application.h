@@ -17,6 +17,7 @@ class QWidget;
 namespace varnel {
 
 class BackMDI;
+class ColumnPictureLibrary;
 class OpenROM;
 class editorMain;
 class frmAbout;
@@ -43,6 +44,10 @@ public:
     editorMain& roomGrid();
     frmAbout& aboutBox();
     WarningForm& warningForm();
+
+    // The column pictures, loaded on first use and shared by every window that draws columns. Throws
+    // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
+    const ColumnPictureLibrary& columnPictures();
 
     Constants& constants() { return constants_; }
     Messages& messages() { return messages_; }
@@ -82,6 +87,7 @@ private:
 
     // Owned here; every other window is a Qt child of it and goes with it. The QPointers empty themselves if
     // a window is ever destroyed, so the next use builds it again.
+    std::unique_ptr<ColumnPictureLibrary> columnPictures_;
     std::unique_ptr<BackMDI> main_;
     QPointer<OpenROM> romHolder_;
     QPointer<editorMain> grid_;

@@ -195,22 +195,29 @@ TEST_F(ColumnPictureLibraryTest, CodeShowsItsOwnPictureUnscaledFromTheInnerCorne
     }
 }
 
-TEST_F(ColumnPictureLibraryTest, CodeWithoutPictureChangesNothing) {
-    library.setColumnPicture(&target, 0x12);
-    target.setAlignment(Qt::AlignCenter);
-    const qint64 before = target.pixmap().cacheKey();
+// A code without a picture must not leave the picture of the code shown before: the box shows the code
+// itself.
+TEST_F(ColumnPictureLibraryTest, CodeWithoutPictureShowsItsPlaceholder) {
     for (const std::uint8_t code :
          std::initializer_list<std::uint8_t>{0x08, 0x27, 0x37, 0x89, 0x99, 0xA0, 0xFF}) {
+        SCOPED_TRACE(hex(code));
+        library.setColumnPicture(&target, 0x12);
         library.setColumnPicture(&target, code);
-        EXPECT_EQ(target.pixmap().cacheKey(), before) << hex(code);
-        EXPECT_EQ(target.alignment(), Qt::AlignCenter) << hex(code);
+        EXPECT_TRUE(library.picture(code).isNull());
+        const QPixmap shown = target.pixmap();
+        EXPECT_EQ(shown.size(), QSize(31, 223));
+        EXPECT_EQ(shown.cacheKey(), library.placeholder(code).cacheKey());  // drawn once, then shared
+        EXPECT_NE(asImage(shown), asImage(library.picture(0x12)));
     }
-    EXPECT_TRUE(library.picture(0xA0).isNull());
+    // Each code has its own placeholder, so two unknown codes side by side can be told apart.
+    EXPECT_NE(asImage(library.placeholder(0x08)), asImage(library.placeholder(0xFF)));
 }
 
-TEST_F(ColumnPictureLibraryTest, NoTargetIsIgnored) {
+TEST_F(ColumnPictureLibraryTest, NoTargetIsIgnoredAndTheLibraryStaysUsable) {
     library.setColumnPicture(nullptr, 0x00);
-    EXPECT_TRUE(target.pixmap().isNull());
+    library.setColumnPicture(nullptr, 0xA0);
+    library.setColumnPicture(&target, 0x00);
+    EXPECT_EQ(target.pixmap().cacheKey(), library.picture(0x00).cacheKey());
 }
 
 }  // namespace
