@@ -1,5 +1,7 @@
 #include "roommap/editor_main.h"
 
+#include "levels/level_record.h"
+#include "levels/lp_form.h"
 #include "romdata/codecs.h"
 #include "romdata/image_access.h"
 #include "roommap/room_cell.h"
@@ -119,8 +121,21 @@ void editorMain::EditRoomButton_Click() {
 }
 
 void editorMain::LP_Load(std::int16_t level) {
-    // The level properties dialog is not part of the editor yet; its menu items reach this point already.
-    static_cast<void>(level);
+    const std::int16_t set = cache_.roomSet();
+    if (!roomSetHoldsLevel(set, level)) {
+        app_.tell(this, QString::fromUtf8(kLevelNotInRoomSet).arg(level));
+        return;
+    }
+    const LevelId shown{set <= 2 ? 1 : 2, level};
+    // Read before any window changes: a record that cannot be read shows nothing but the reason.
+    LevelRecord record;
+    if (!app_.attempt(
+            this, [&] { record = readLevelRecord(app_.romHolder().romPath(), shown.quest, shown.level); })) {
+        return;
+    }
+    LP_Form& dialog = app_.levelProperties();
+    dialog.load(shown, record);
+    dialog.exec();
 }
 
 void editorMain::bringBack() {

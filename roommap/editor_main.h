@@ -37,7 +37,9 @@ public:
     RoomCell* cell(std::int16_t room) const { return Rm.at(static_cast<std::size_t>(room)); }
     QPushButton* editRoomButton() const { return EditRoomButton; }
 
-    // Shows the properties of a level of the active room set's quest.
+    // Shows the properties of a level of the active room set's quest in a modal dialog and returns when it
+    // has closed. A level the active set does not hold, or a record that cannot be read, is refused with a
+    // message.
     void LP_Load(std::int16_t level);
 
     // Shows the grid again if the user closed it.
@@ -63,5 +65,8 @@ private:
 };
 
 inline constexpr const char* kNoRoomSelected = "No room has been selected";
+// %1: the level asked for.
+inline constexpr const char* kLevelNotInRoomSet =
+    "Level %1 is not part of the room set in use. Choose its room set under Editor > Select Set first.";
 
 }  // namespace varnel

@@ -9,7 +9,8 @@ namespace varnel {
 inline const QColor kCellBlue(0, 0, 255);
 inline const QColor kCellGreen(0, 255, 0);
 
-// One small coloured square of the room grid that reports clicks and double-clicks of the left button.
+// One small coloured square of the room grid or the level map that reports clicks and double-clicks of the
+// left button.
 class RoomCell : public QFrame {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "columns/column_picture_library.h"
+#include "levels/lp_form.h"
 #include "roommap/editor_main.h"
 #include "shell/about_box.h"
 #include "shell/back_mdi.h"
@@ -71,6 +72,13 @@ WarningForm& Application::warningForm() {
         warnings_ = new WarningForm(&mainWindow());
     }
     return *warnings_;
+}
+
+LP_Form& Application::levelProperties() {
+    if (!levelProperties_) {
+        levelProperties_ = new LP_Form(*this, &mainWindow());
+    }
+    return *levelProperties_;
 }
 
 const ColumnPictureLibrary& Application::columnPictures() {
@@ -144,8 +152,10 @@ void closeWindow(QWidget* window) {
 void Application::closeWindowsForExit() {
     exiting_ = true;
     // The order the editor's windows close in. columnSelect and DoorSelect come first, RoomEditor,
-    // RoomProperties, RoomSelect and tileEditor after OpenROM; they join this list with their windows.
-    const QPointer<QWidget> order[] = {about_.data(), romHolder_.data(), warnings_.data(), grid_.data()};
+    // RoomProperties, RoomSelect and tileEditor after OpenROM; they join this list with their windows. The
+    // level properties dialog, modal over all of them, goes before the rest.
+    const QPointer<QWidget> order[] = {levelProperties_.data(), about_.data(), romHolder_.data(),
+                                       warnings_.data(), grid_.data()};
     for (const QPointer<QWidget>& window : order) {
         closeWindow(window.data());
     }

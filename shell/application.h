@@ -20,6 +20,7 @@ class BackMDI;
 class ColumnPictureLibrary;
 class OpenROM;
 class editorMain;
+class LP_Form;
 class frmAbout;
 class WarningForm;
 
@@ -44,6 +45,8 @@ public:
     editorMain& roomGrid();
     frmAbout& aboutBox();
     WarningForm& warningForm();
+    // The level properties dialog goes away when it closes, so each opening builds a fresh one.
+    LP_Form& levelProperties();
 
     // The column pictures, loaded on first use and shared by every window that draws columns. Throws
     // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
@@ -93,6 +96,7 @@ private:
     QPointer<editorMain> grid_;
     QPointer<frmAbout> about_;
     QPointer<WarningForm> warnings_;
+    QPointer<LP_Form> levelProperties_;
 };
 
 }  // namespace varnel

@@ -1,0 +1,124 @@
+#include "levels/lp_form.h"
+
+#include "romdata/codecs.h"
+#include "roommap/room_cell.h"
+#include "shell/application.h"
+#include "shell/open_rom.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabBar>
+
+namespace varnel {
+
+namespace {
+
+enum Tab { kGeneralTab = 0, kMapTab = 1, kCornerMapTab = 2 };
+
+void showByte(QLineEdit* box, std::uint8_t value) {
+    box->setText(QString::fromStdString(byteToHex(value)));
+}
+
+std::uint8_t byteOf(const QLineEdit* box) {
+    return hexToByte(box->text().toStdString());
+}
+
+}  // namespace
+
+void LP_Form::load(LevelId level, const LevelRecord& record) {
+    level_ = level;
+    setWindowTitle(QString::fromStdString(levelCaption(level.quest, level.level)));
+    showByte(Entrance_TextBox, record.entrance);
+    showByte(LevelNo_TextBox, record.levelNumber);
+    for (std::size_t i = 0; i < ItemTile.size(); ++i) {
+        showByte(ItemTile.at(i), record.itemTiles.at(i));
+    }
+    for (std::size_t i = 0; i < StairList.size(); ++i) {
+        showByte(StairList.at(i), record.stairs.at(i));
+    }
+    const MapCells cells = decodeMapDisplay(record.map);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Rm.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+    }
+    showByte(Compass_TextBox, record.compass);
+    showByte(Boss_TextBox, record.boss);
+    TabStrip1->setCurrentIndex(kGeneralTab);
+    TabGeneral->show();
+    TabMap->hide();
+}
+
+MapBytes LP_Form::mapBuffer() const {
+    MapCells cells{};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells.at(i) = Rm.at(i)->color() == kCellGreen;
+    }
+    return encodeMapDisplay(cells);
+}
+
+LevelRecord LP_Form::record() const {
+    LevelRecord r;
+    for (std::size_t i = 0; i < ItemTile.size(); ++i) {
+        r.itemTiles.at(i) = byteOf(ItemTile.at(i));
+    }
+    r.entrance = byteOf(Entrance_TextBox);
+    r.compass = byteOf(Compass_TextBox);
+    r.levelNumber = byteOf(LevelNo_TextBox);
+    for (std::size_t i = 0; i < StairList.size(); ++i) {
+        r.stairs.at(i) = byteOf(StairList.at(i));
+    }
+    r.boss = byteOf(Boss_TextBox);
+    r.map = mapBuffer();
+    return r;
+}
+
+void LP_Form::TabStrip1_Click(int index) {
+    switch (index) {
+    case kGeneralTab:
+        TabGeneral->show();
+        TabMap->hide();
+        break;
+    case kMapTab:
+        TabGeneral->hide();
+        TabMap->show();
+        Label8->hide();
+        Shifter_Slider->hide();
+        break;
+    case kCornerMapTab:
+        TabGeneral->hide();
+        TabMap->hide();
+        app_.tell(this, QString::fromUtf8(kNotImplementedYet));
+        break;
+    default:
+        break;
+    }
+}
+
+void LP_Form::Rm_Click(int index) {
+    RoomCell* cell = Rm.at(static_cast<std::size_t>(index));
+    cell->setColor(cell->color() == kCellBlue ? kCellGreen : kCellBlue);
+}
+
+void LP_Form::okButton_Click() {
+    if (!level_) {
+        app_.tell(this, QString::fromUtf8(kNoLevelLoaded));
+        return;
+    }
+    const LevelId level = *level_;
+    const LevelRecord edited = record();
+    const bool saved = app_.attempt(this, [&] {
+        writeLevelRecord(app_.romHolder().romPath(), level.quest, level.level, edited);
+    });
+    // On a failure the user has been told why; the dialog stays open with the edits, so nothing is lost.
+    if (!saved) {
+        return;
+    }
+    app_.tell(this, QString::fromUtf8(kLevelSaved));
+    accept();
+}
+
+void LP_Form::CancelButton_Click() {
+    reject();
+}
+
+}  // namespace varnel
