@@ -89,12 +89,14 @@ void LP_Form::buildGeneralPanel() {
     Line1 = makeLine(TabGeneral, "Line1");
     Label3 = makeLabel(TabGeneral, "Label3", "Tunnel(s)/Item Stash(es) used by this level:");
     for (std::size_t i = 0; i < StairList.size(); ++i) {
-        StairList.at(i) = makeByteBox(TabGeneral, QString("StairList(%1)").arg(i), QString("Stair %1").arg(i + 1));
+        StairList.at(i) =
+            makeByteBox(TabGeneral, QString("StairList(%1)").arg(i), QString("Stair %1").arg(i + 1));
     }
     Line2 = makeLine(TabGeneral, "Line2");
     Label4 = makeLabel(TabGeneral, "Label4", "The 4 Item Placing Tiles: (left = group 0)");
     for (std::size_t i = 0; i < ItemTile.size(); ++i) {
-        ItemTile.at(i) = makeByteBox(TabGeneral, QString("ItemTile(%1)").arg(i), QString("Item tile %1").arg(i + 1));
+        ItemTile.at(i) =
+            makeByteBox(TabGeneral, QString("ItemTile(%1)").arg(i), QString("Item tile %1").arg(i + 1));
     }
     Label1->setBuddy(LevelNo_TextBox);
     Label2->setBuddy(Entrance_TextBox);
@@ -212,7 +214,8 @@ void LP_Form::buildWindow() {
 
     // The usual keys for the next and previous page.
     const auto step = [this](int by) {
-        TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + by + TabStrip1->count()) % TabStrip1->count());
+        TabStrip1->setCurrentIndex((TabStrip1->currentIndex() + by + TabStrip1->count()) %
+                                   TabStrip1->count());
     };
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
             [step] { step(1); });

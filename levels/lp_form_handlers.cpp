@@ -74,23 +74,23 @@ LevelRecord LP_Form::record() const {
 
 void LP_Form::TabStrip1_Click(int index) {
     switch (index) {
-    case kGeneralTab:
-        TabGeneral->show();
-        TabMap->hide();
-        break;
-    case kMapTab:
-        TabGeneral->hide();
-        TabMap->show();
-        Label8->hide();
-        Shifter_Slider->hide();
-        break;
-    case kCornerMapTab:
-        TabGeneral->hide();
-        TabMap->hide();
-        app_.tell(this, QString::fromUtf8(kNotImplementedYet));
-        break;
-    default:
-        break;
+        case kGeneralTab:
+            TabGeneral->show();
+            TabMap->hide();
+            break;
+        case kMapTab:
+            TabGeneral->hide();
+            TabMap->show();
+            Label8->hide();
+            Shifter_Slider->hide();
+            break;
+        case kCornerMapTab:
+            TabGeneral->hide();
+            TabMap->hide();
+            app_.tell(this, QString::fromUtf8(kNotImplementedYet));
+            break;
+        default:
+            break;
     }
 }
 
@@ -106,9 +106,8 @@ void LP_Form::okButton_Click() {
     }
     const LevelId level = *level_;
     const LevelRecord edited = record();
-    const bool saved = app_.attempt(this, [&] {
-        writeLevelRecord(app_.romHolder().romPath(), level.quest, level.level, edited);
-    });
+    const bool saved = app_.attempt(
+        this, [&] { writeLevelRecord(app_.romHolder().romPath(), level.quest, level.level, edited); });
     // On a failure the user has been told why; the dialog stays open with the edits, so nothing is lost.
     if (!saved) {
         return;

@@ -31,10 +31,8 @@ struct BoxOffset {
 };
 
 inline std::vector<BoxOffset> levelBoxes() {
-    std::vector<BoxOffset> boxes = {{"Entrance_TextBox", 6},
-                                    {"Compass_TextBox", 7},
-                                    {"LevelNo_TextBox", 10},
-                                    {"Boss_TextBox", 21}};
+    std::vector<BoxOffset> boxes = {
+        {"Entrance_TextBox", 6}, {"Compass_TextBox", 7}, {"LevelNo_TextBox", 10}, {"Boss_TextBox", 21}};
     for (std::size_t i = 0; i < 4; ++i) {
         boxes.push_back({"ItemTile(" + std::to_string(i) + ")", i});
     }

@@ -193,8 +193,8 @@ TEST_F(LevelDialogTest, ClickingACellTogglesItAndTheMapBufferFollowsTheFinalColo
         expected[15] ^= 0x01;
         EXPECT_EQ(dialog.mapBuffer(), expected);
 
-        // A second click puts a cell back, and so does a double-click (its first press is a click of its own):
-        // drawing quickly loses no click.
+        // A second click puts a cell back, and so does a double-click (its first press is a click of its
+        // own): drawing quickly loses no click.
         QTest::mouseClick(mapCell(dialog, 2), Qt::LeftButton);
         QTest::mouseClick(mapCell(dialog, 127), Qt::LeftButton);
         QTest::mouseClick(mapCell(dialog, 5), Qt::LeftButton);
@@ -212,7 +212,8 @@ TEST_F(LevelDialogTest, LevelOutsideTheActiveRoomSetIsRefused) {
     QApplication::processEvents();
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().startsWith("Level 7 is not part of the room set in use.")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().startsWith("Level 7 is not part of the room set in use."))
+        << messages.front().toStdString();
 }
 
 TEST_F(LevelDialogTest, RecordThatCannotBeReadShowsWhyAndNoDialog) {
@@ -227,7 +228,8 @@ TEST_F(LevelDialogTest, RecordThatCannotBeReadShowsWhyAndNoDialog) {
     QApplication::processEvents();
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string()))) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())))
+        << messages.front().toStdString();
 }
 
 }  // namespace
