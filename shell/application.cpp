@@ -1,6 +1,8 @@
 #include "shell/application.h"
 
 #include "columns/column_picture_library.h"
+#include "columns/column_select.h"
+#include "columns/tile_editor.h"
 #include "roommap/editor_main.h"
 #include "shell/about_box.h"
 #include "shell/back_mdi.h"
@@ -73,6 +75,23 @@ WarningForm& Application::warningForm() {
     return *warnings_;
 }
 
+tileEditor& Application::columnEditor() {
+    if (!columnEditor_) {
+        const ColumnPictureLibrary& pictures = columnPictures();
+        columnEditor_ = new tileEditor(*this, pictures);
+        addChild(columnEditor_, true);
+        columnEditor_->Form_Load();
+    }
+    return *columnEditor_;
+}
+
+columnSelect& Application::columnPicker() {
+    if (!picker_) {
+        picker_ = new columnSelect(*this, columnPictures(), &mainWindow());
+    }
+    return *picker_;
+}
+
 const ColumnPictureLibrary& Application::columnPictures() {
     if (!columnPictures_) {
         columnPictures_ = std::make_unique<ColumnPictureLibrary>();
@@ -126,6 +145,14 @@ void Application::showChild(QWidget* window) {
     window->show();
 }
 
+void Application::hideChild(QWidget* window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->hide();
+    } else {
+        window->hide();
+    }
+}
+
 namespace {
 
 void closeWindow(QWidget* window) {
@@ -143,9 +170,10 @@ void closeWindow(QWidget* window) {
 
 void Application::closeWindowsForExit() {
     exiting_ = true;
-    // The order the editor's windows close in. columnSelect and DoorSelect come first, RoomEditor,
-    // RoomProperties, RoomSelect and tileEditor after OpenROM; they join this list with their windows.
-    const QPointer<QWidget> order[] = {about_.data(), romHolder_.data(), warnings_.data(), grid_.data()};
+    // The order the editor's windows close in. DoorSelect comes after columnSelect, RoomEditor,
+    // RoomProperties and RoomSelect after OpenROM; they join this list with their windows.
+    const QPointer<QWidget> order[] = {picker_.data(),       about_.data(),    romHolder_.data(),
+                                       columnEditor_.data(), warnings_.data(), grid_.data()};
     for (const QPointer<QWidget>& window : order) {
         closeWindow(window.data());
     }
@@ -171,8 +199,13 @@ void Application::saveCurrentRoom() {
 }
 
 void Application::openColumnEditor() {
-    // The column editor is not part of the editor yet. It will hide the room grid and show itself; until then
-    // the grid stays, so the user is never left without it.
+    tileEditor* editor = nullptr;
+    // If the editor cannot be built the grid stays, so the user is never left without a window.
+    if (!attempt(&mainWindow(), [&] { editor = &columnEditor(); })) {
+        return;
+    }
+    hideChild(&roomGrid());
+    showChild(editor);
 }
 
 }  // namespace varnel
