@@ -120,11 +120,12 @@ void columnSelect::RealPic_DblClick(int k) {
 void columnSelect::SelectButton_Click() {
     const std::uint8_t code = selectedCode_;
     app_.attempt(this, [&] { app_.columnEditor().changeValAndUpdate(code); });
-    accept();
+    // Hidden, not closed: the window is the same one, in the same state, at its next showing.
+    hide();
 }
 
 void columnSelect::CancelButton_Click() {
-    reject();
+    hide();
 }
 
 }  // namespace varnel
