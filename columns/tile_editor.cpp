@@ -5,12 +5,15 @@
 #include "shell/application.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 
+#include <initializer_list>
 #include <vector>
 
 namespace varnel {
@@ -36,6 +39,25 @@ QLabel* makeLabel(QWidget* parent, const char* caption, const char* name, QRect 
     return label;
 }
 
+// The controls have fixed sizes measured for a compact dialog font; where the system's font is wider, a
+// caption gets a little smaller rather than cut off.
+void fitCaption(QWidget* control) {
+    const auto fits = [control] {
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            const int margins =
+                2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) + 2);
+            return button->fontMetrics().horizontalAdvance(button->text()) + margins <= button->width();
+        }
+        return control->hasHeightForWidth() ? control->heightForWidth(control->width()) <= control->height()
+                                            : control->sizeHint().width() <= control->width();
+    };
+    QFont font = control->font();
+    for (int size = QFontInfo(font).pixelSize() - 1; !fits() && size >= 8; --size) {
+        font.setPixelSize(size);
+        control->setFont(font);
+    }
+}
+
 }  // namespace
 
 tileEditor::tileEditor(Application& app, const ColumnPictureLibrary& pictures)
@@ -43,6 +65,10 @@ tileEditor::tileEditor(Application& app, const ColumnPictureLibrary& pictures)
     setObjectName("tileEditor");
     setWindowTitle("Column Editor: Room 00");
     setFixedSize(483, 362);
+    // Captions sit in boxes measured for a compact dialog font.
+    QFont compact = font();
+    compact.setPixelSize(11);
+    setFont(compact);
     // The workspace's own colour, as the frame paints it behind its child windows.
     setAutoFillBackground(true);
     QPalette colors = palette();
@@ -87,6 +113,10 @@ void tileEditor::buildControls() {
     order.insert(order.end(), {RoomNumber, goButton, saveButton, ColumnEdit, QuitButton});
     for (std::size_t k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
+    }
+    for (QWidget* captioned :
+         std::initializer_list<QWidget*>{Label1, goButton, Label2, saveButton, ColumnEdit, QuitButton}) {
+        fitCaption(captioned);
     }
     // Every box starts out showing the picture of code 00 until a layout is drawn.
     redraw();

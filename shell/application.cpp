@@ -79,7 +79,8 @@ tileEditor& Application::columnEditor() {
     if (!columnEditor_) {
         const ColumnPictureLibrary& pictures = columnPictures();
         columnEditor_ = new tileEditor(*this, pictures);
-        addChild(columnEditor_, true);
+        // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.
+        addChild(columnEditor_, true)->move(0, 0);
         columnEditor_->Form_Load();
     }
     return *columnEditor_;

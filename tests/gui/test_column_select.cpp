@@ -116,8 +116,10 @@ TEST_F(ColumnSelectTest, EachPageShowsItsTwentyColumnsInPickerOrder) {
         for (int page : {2, 0, 3, 1}) {
             scrollBar(picker)->setValue(page);
             for (int k = 1; k <= 20; ++k) {
-                const std::uint8_t code = kPages.at(static_cast<std::size_t>(page)).at(static_cast<std::size_t>(k - 1));
-                EXPECT_EQ(shownKey(picker.slot(k)), pictureKey(app, code)) << "page " << page << " slot " << k;
+                const std::uint8_t code =
+                    kPages.at(static_cast<std::size_t>(page)).at(static_cast<std::size_t>(k - 1));
+                EXPECT_EQ(shownKey(picker.slot(k)), pictureKey(app, code))
+                    << "page " << page << " slot " << k;
             }
         }
         press(picker, "CancelButton");
@@ -130,7 +132,8 @@ TEST_F(ColumnSelectTest, ASlotSelectsTheCodeItShows) {
         int slot;
         std::uint8_t code;
     };
-    const Case cases[] = {{0, 1, 0x00}, {0, 4, 0x03}, {1, 19, 0x51}, {2, 4, 0x56}, {3, 19, 0x98}, {3, 20, 0x50}};
+    const Case cases[] = {{0, 1, 0x00}, {0, 4, 0x03},  {1, 19, 0x51},
+                          {2, 4, 0x56}, {3, 19, 0x98}, {3, 20, 0x50}};
     for (const Case& c : cases) {
         inPicker([&c](columnSelect& picker) {
             scrollBar(picker)->setValue(c.page);
