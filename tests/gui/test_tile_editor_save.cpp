@@ -190,6 +190,26 @@ TEST_F(LayoutSaveTest, AGoThatCannotReadKeepsTheLayoutThatSaveWrites) {
     EXPECT_EQ(changedBytes(whole, readFile(image)), layoutChanges(whole, 5, codes));
 }
 
+using ColumnEditorStartTest = EditorTest;
+
+TEST_F(ColumnEditorStartTest, AnImageGoneBeforeTheFirstOpeningIsReportedAndNothingCanBeSaved) {
+    const fs::path image = makeImage("rom.nes");
+    openRom(image);
+    fs::remove(image);
+
+    action("Column_Editor_Menu")->trigger();
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())))
+        << messages.front().toStdString();
+    EXPECT_TRUE(app.columnEditor().isVisible());
+    EXPECT_FALSE(gridFrame()->isVisible());
+    EXPECT_EQ(app.columnEditor().columnCodes(), LayoutColumns{});
+    app.columnEditor().findChild<QPushButton*>("saveButton")->click();
+    EXPECT_EQ(messages.back(), kLayoutNotSaved);
+    EXPECT_FALSE(fs::exists(image));
+}
+
 // Ctrl+S reaches the save of the active child window only. The room editor enables "Save (Current Room
 // only)" while it shows a room; the tests enable it in its place.
 class CtrlSTest : public LayoutSaveTest {
