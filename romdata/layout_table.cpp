@@ -20,6 +20,12 @@ std::optional<std::uint8_t> upperHexDigit(char c) {
     return std::nullopt;
 }
 
+void checkLayout(int layout) {
+    if (layout < 0 || layout >= kLayoutCount) {
+        throw std::out_of_range("layout " + std::to_string(layout) + " is outside 0 to 41");
+    }
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
@@ -46,15 +52,36 @@ std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
     return std::nullopt;
 }
 
-LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
-    if (layout < 0 || layout >= kLayoutCount) {
-        throw std::out_of_range("layout " + std::to_string(layout) + " is outside 0 to 41");
+std::optional<int> layoutRecordNumber(std::string_view text) {
+    if (text.size() != 2) {
+        return std::nullopt;
     }
+    const auto high = upperHexDigit(text[0]);
+    const auto low = upperHexDigit(text[1]);
+    if (!high || !low) {
+        return std::nullopt;
+    }
+    const int value = *high << 4 | *low;
+    if (value >= kLayoutCount) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
+    checkLayout(layout);
     LayoutColumns codes{};
     ImageFile file = ImageFile::openForReading(image);
     file.requireSize(kLayoutTableEnd, "the layout table");
     file.read(layoutRecordOffset(layout), codes);
     return codes;
+}
+
+void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes) {
+    checkLayout(layout);
+    ImageFile file = ImageFile::openForWriting(image, kLayoutTableEnd, "the layout table");
+    file.write(layoutRecordOffset(layout), codes);
+    file.close();
 }
 
 void LayoutReader::readLayout(const std::filesystem::path& image, std::string_view layoutText) {

@@ -30,8 +30,17 @@ constexpr std::uint32_t layoutRecordOffset(int layout) {
 // with two upper-case digits. Anything else (including "B" and lower case) names no layout.
 std::optional<std::uint8_t> layoutNumberFromText(std::string_view text);
 
+// The layout a column editor user may type: exactly two upper-case hexadecimal digits, "00" to "29". Unlike
+// the reader's texts, single digits and the tunnel and item stash numbers are refused.
+std::optional<int> layoutRecordNumber(std::string_view text);
+
 // The 12 codes of one layout (0-41), read in one open.
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
+
+// Writes the 12 codes of one layout (0-41) in one open, as they are, whether or not a code has a picture.
+// Throws ImageError, with nothing written, when the image is missing, read-only or shorter than the layout
+// table; returns only once the bytes are written and the file closed.
+void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes);
 
 // The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag
 // tells whether the last text named the tunnel or the item stash instead.

@@ -1,6 +1,8 @@
 #include "shell/application.h"
 
 #include "columns/column_picture_library.h"
+#include "columns/column_select.h"
+#include "columns/tile_editor.h"
 #include "levels/lp_form.h"
 #include "roommap/editor_main.h"
 #include "shell/about_box.h"
@@ -81,6 +83,24 @@ LP_Form& Application::levelProperties() {
     return *levelProperties_;
 }
 
+tileEditor& Application::columnEditor() {
+    if (!columnEditor_) {
+        const ColumnPictureLibrary& pictures = columnPictures();
+        columnEditor_ = new tileEditor(*this, pictures);
+        // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.
+        addChild(columnEditor_, true)->move(0, 0);
+        columnEditor_->Form_Load();
+    }
+    return *columnEditor_;
+}
+
+columnSelect& Application::columnPicker() {
+    if (!picker_) {
+        picker_ = new columnSelect(*this, columnPictures(), &mainWindow());
+    }
+    return *picker_;
+}
+
 const ColumnPictureLibrary& Application::columnPictures() {
     if (!columnPictures_) {
         columnPictures_ = std::make_unique<ColumnPictureLibrary>();
@@ -134,6 +154,14 @@ void Application::showChild(QWidget* window) {
     window->show();
 }
 
+void Application::hideChild(QWidget* window) {
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        frame->hide();
+    } else {
+        window->hide();
+    }
+}
+
 namespace {
 
 void closeWindow(QWidget* window) {
@@ -151,11 +179,12 @@ void closeWindow(QWidget* window) {
 
 void Application::closeWindowsForExit() {
     exiting_ = true;
-    // The order the editor's windows close in. columnSelect and DoorSelect come first, RoomEditor,
-    // RoomProperties, RoomSelect and tileEditor after OpenROM; they join this list with their windows. The
-    // level properties dialog, modal over all of them, goes before the rest.
-    const QPointer<QWidget> order[] = {levelProperties_.data(), about_.data(), romHolder_.data(),
-                                       warnings_.data(), grid_.data()};
+    // The order the editor's windows close in. DoorSelect comes after columnSelect, RoomEditor,
+    // RoomProperties and RoomSelect after OpenROM; they join this list with their windows. The level
+    // properties dialog, modal over all of them, goes before the rest.
+    const QPointer<QWidget> order[] = {
+        levelProperties_.data(), picker_.data(),   about_.data(), romHolder_.data(),
+        columnEditor_.data(),    warnings_.data(), grid_.data()};
     for (const QPointer<QWidget>& window : order) {
         closeWindow(window.data());
     }
@@ -181,8 +210,13 @@ void Application::saveCurrentRoom() {
 }
 
 void Application::openColumnEditor() {
-    // The column editor is not part of the editor yet. It will hide the room grid and show itself; until then
-    // the grid stays, so the user is never left without it.
+    tileEditor* editor = nullptr;
+    // If the editor cannot be built the grid stays, so the user is never left without a window.
+    if (!attempt(&mainWindow(), [&] { editor = &columnEditor(); })) {
+        return;
+    }
+    hideChild(&roomGrid());
+    showChild(editor);
 }
 
 }  // namespace varnel

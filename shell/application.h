@@ -18,11 +18,13 @@ namespace varnel {
 
 class BackMDI;
 class ColumnPictureLibrary;
+class columnSelect;
 class OpenROM;
 class editorMain;
 class LP_Form;
 class frmAbout;
 class WarningForm;
+class tileEditor;
 
 // One run of the editor: owns every window, builds each on its first use, lets the windows reach each other
 // through it, and closes them all in a fixed order when the editor ends. Nothing of this lives in globals, so
@@ -47,6 +49,10 @@ public:
     WarningForm& warningForm();
     // The level properties dialog goes away when it closes, so each opening builds a fresh one.
     LP_Form& levelProperties();
+    // The column editor and its picker draw with the column pictures: like columnPictures(), their first use
+    // throws std::runtime_error when the pictures cannot be loaded.
+    tileEditor& columnEditor();
+    columnSelect& columnPicker();
 
     // The column pictures, loaded on first use and shared by every window that draws columns. Throws
     // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
@@ -66,6 +72,8 @@ public:
 
     // Shows a window that lives inside the main window's workspace.
     void showChild(QWidget* window);
+    // Hides a window of the workspace, frame and all; it keeps its state for the next showChild.
+    void hideChild(QWidget* window);
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
     // hiding, which is how the room grid tells the user's close box from the end of the editor.
@@ -97,6 +105,8 @@ private:
     QPointer<frmAbout> about_;
     QPointer<WarningForm> warnings_;
     QPointer<LP_Form> levelProperties_;
+    QPointer<tileEditor> columnEditor_;
+    QPointer<columnSelect> picker_;
 };
 
 }  // namespace varnel

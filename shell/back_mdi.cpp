@@ -6,11 +6,13 @@
 #include "shell/about_box.h"
 #include "shell/app_icon.h"
 #include "shell/application.h"
+#include "shell/child_menus.h"
 #include "shell/open_rom.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,12 +28,17 @@ BackMDI::BackMDI(Application& app) : app_(app) {
     setObjectName("BackMDI");
     setWindowTitle("Varnel 1 Dungeon Editor");
     setWindowIcon(applicationIcon());
+    // The menu bar is the frame's first child, so a search by name finds the frame's own menu items before
+    // those of a child window that carries items of the same name.
+    menuBar();
 
     workspace_ = new QMdiArea(this);
     workspace_->setObjectName("workspace");
     workspace_->setAccessibleName("Workspace");
     setCentralWidget(workspace_);
     buildMenus();
+    frameMenus_ = menuBar()->actions();
+    connect(workspace_, &QMdiArea::subWindowActivated, this, &BackMDI::showMenusOf);
     // The client area below the menu bar is 716 x 494.
     resize(716, 494 + menuBar()->sizeHint().height());
 
@@ -41,6 +48,11 @@ BackMDI::BackMDI(Application& app) : app_(app) {
     DPM->menuAction()->setEnabled(false);
     Save_Menu->setEnabled(false);
     Save_Cur_Menu->setEnabled(false);
+}
+
+// The workspace outlives this part of the frame while the children go; it must not report to it meanwhile.
+BackMDI::~BackMDI() {
+    disconnect(workspace_, nullptr, this, nullptr);
 }
 
 void BackMDI::Enables() {
@@ -130,6 +142,29 @@ void BackMDI::About_Menu_Click() {
     frmAbout& about = app_.aboutBox();
     about.Change(0);
     about.exec();
+}
+
+void BackMDI::showMenusOf(QMdiSubWindow* activated) {
+    // While a dialog is over the frame no child is active, yet the one that was keeps its menus.
+    QMdiSubWindow* child = activated != nullptr ? activated : workspace_->currentSubWindow();
+    QList<QAction*> wanted = frameMenus_;
+    if (child != nullptr && !child->isHidden()) {
+        if (const auto* own = dynamic_cast<const ChildMenus*>(child->widget())) {
+            wanted.clear();
+            for (QMenu* menu : own->ownMenus()) {
+                wanted << menu->menuAction();
+            }
+        }
+    }
+    QMenuBar* bar = menuBar();
+    if (bar->actions() == wanted) {
+        return;
+    }
+    // Only the menus in the bar answer their shortcuts, so a shortcut never belongs to two windows at once.
+    for (QAction* menu : bar->actions()) {
+        bar->removeAction(menu);
+    }
+    bar->addActions(wanted);
 }
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include "shell/open_file_dialog.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <array>
@@ -10,6 +11,7 @@
 class QAction;
 class QActionGroup;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace varnel {
@@ -22,6 +24,7 @@ class BackMDI : public QMainWindow {
 
 public:
     explicit BackMDI(Application& app);
+    ~BackMDI() override;
 
     // Unlocks what needs an open image.
     void Enables();
@@ -52,6 +55,8 @@ private slots:
     void Column_Editor_Menu_Click();
     void LP_Click(int level);
     void About_Menu_Click();
+    // Puts the menus of the active child window in the menu bar: its own if it has any, else the frame's.
+    void showMenusOf(QMdiSubWindow* activated);
 
 private:
     void buildMenus();
@@ -77,6 +82,7 @@ private:
     std::array<QAction*, 9> LP{};  // "Level 1" to "Level 9", named LP(1) to LP(9)
     QMenu* Help_Menu = nullptr;
     QAction* About_Menu = nullptr;
+    QList<QAction*> frameMenus_;  // the frame's own top-level menus, in display order
 };
 
 inline constexpr const char* kRoomSetSaved = "Room set saved!";

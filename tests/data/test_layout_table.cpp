@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -125,6 +129,86 @@ TEST(ReadLayoutRecord, RefusesLayoutNumbersWithoutARecord) {
     EXPECT_EQ(readLayoutRecord(image, 41)[11], patternByte(0x162E5));
     EXPECT_THROW(readLayoutRecord(image, 42), std::out_of_range);
     EXPECT_THROW(readLayoutRecord(image, -1), std::out_of_range);
+}
+
+TEST(LayoutRecordNumber, AcceptsExactlyTheFortyTwoTwoDigitNumbers) {
+    int accepted = 0;
+    for (int high = 0; high < 256; ++high) {
+        for (int low = 0; low < 256; ++low) {
+            const char text[] = {static_cast<char>(high), static_cast<char>(low)};
+            if (const auto layout = layoutRecordNumber(std::string_view(text, 2))) {
+                ++accepted;
+                char expected[3];
+                std::snprintf(expected, sizeof expected, "%02X", static_cast<unsigned>(*layout));
+                EXPECT_EQ(std::string_view(text, 2), expected);
+                EXPECT_LT(*layout, 42);
+            }
+        }
+    }
+    EXPECT_EQ(accepted, 42);
+    EXPECT_EQ(layoutRecordNumber("0A"), 10);
+    EXPECT_EQ(layoutRecordNumber("29"), 41);
+    for (const char* refused : {"0a", "5", "A", "2A", "3E", "3F", " 5", "05 ", "", "000"}) {
+        EXPECT_EQ(layoutRecordNumber(refused), std::nullopt) << '"' << refused << '"';
+    }
+}
+
+TEST(WriteLayoutRecord, ChangesExactlyTheTwelveBytesOfTheLayout) {
+    TempDir dir;
+    const fs::path image = test::writePatternImage(dir, 0x20010);
+    const std::vector<std::uint8_t> before = test::readFile(image);
+    const LayoutColumns codes = {0x98, 0x50, 0xFF, 0x08, 0x00, 0x12, 0x27, 0x99, 0xA0, 0x37, 0x89, 0x01};
+    for (const int layout : {0, 10, 41}) {
+        writeLayoutRecord(image, layout, codes);
+        const std::vector<std::uint8_t> after = test::readFile(image);
+        std::map<std::size_t, std::uint8_t> expected;
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            const std::size_t offset = layoutRecordOffset(layout) + k;
+            if (before.at(offset) != codes.at(k)) {
+                expected[offset] = codes.at(k);
+            }
+        }
+        EXPECT_EQ(test::changedBytes(before, after), expected) << "layout " << layout;
+        EXPECT_EQ(readLayoutRecord(image, layout), codes);
+        test::writeFile(image, before);
+    }
+}
+
+TEST(WriteLayoutRecord, AFileItCannotWriteIsLeftAsItWas) {
+    TempDir dir;
+    const LayoutColumns codes{};
+    struct Case {
+        const char* name;
+        fs::path image;
+    };
+    const fs::path readOnly = test::writePatternImage(dir, 0x20010, "read-only.nes");
+    fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::create_directory(dir / "folder.nes");
+    const Case cases[] = {
+        {"missing", dir / "missing.nes"},
+        {"read-only", readOnly},
+        {"one byte short of the table", test::writePatternImage(dir, kLayoutTableEnd - 1, "short.nes")},
+        {"a folder", dir / "folder.nes"},
+    };
+    for (const Case& c : cases) {
+        const bool isFile = fs::is_regular_file(c.image);
+        const std::vector<std::uint8_t> before =
+            isFile ? test::readFile(c.image) : std::vector<std::uint8_t>{};
+        try {
+            writeLayoutRecord(c.image, 0, codes);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ImageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.image.string()), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+        if (isFile) {
+            EXPECT_EQ(test::readFile(c.image), before) << c.name;
+        } else {
+            EXPECT_FALSE(fs::is_regular_file(c.image)) << c.name;
+        }
+    }
+    EXPECT_THROW(writeLayoutRecord(dir / "missing.nes", 42, codes), std::out_of_range);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "columns/column_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace varnel {
+
+namespace {
+
+// The mark stands out on the grey of the column editor and the black of the picker alike.
+const QColor kMarkColor(255, 214, 0);
+
+}  // namespace
+
+ColumnBox::ColumnBox(QWidget* parent) : QLabel(parent) {
+    setFixedSize(kColumnBoxWidth, kColumnBoxHeight);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    colors.setColor(QPalette::WindowText, kMarkColor);
+    setPalette(colors);
+    setLineWidth(1);
+    setMarked(false);
+}
+
+void ColumnBox::setMarked(bool marked) {
+    marked_ = marked;
+    setFrameStyle(marked ? QFrame::Box | QFrame::Plain : QFrame::Panel | QFrame::Sunken);
+}
+
+void ColumnBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        emit clicked();
+    }
+    event->accept();
+}
+
+void ColumnBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+    }
+    event->accept();
+}
+
+void ColumnBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Space:
+            emit clicked();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit doubleClicked();
+            break;
+        default:
+            QLabel::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void ColumnBox::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = contentsRect().adjusted(2, 2, -2, -2);
+        option.backgroundColor = Qt::black;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+}  // namespace varnel

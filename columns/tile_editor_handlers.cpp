@@ -1,0 +1,163 @@
+#include "columns/column_box.h"
+#include "columns/column_picture_library.h"
+#include "columns/column_select.h"
+#include "columns/tile_editor.h"
+#include "roommap/editor_main.h"
+#include "shell/about_box.h"
+#include "shell/application.h"
+#include "shell/open_rom.h"
+#include "shell/warning_form.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+
+namespace varnel {
+
+namespace {
+
+std::optional<int> layoutOf(const QString& text) {
+    return layoutRecordNumber(text.toStdString());
+}
+
+}  // namespace
+
+void tileEditor::Form_Load() {
+    loadStuff("00");
+}
+
+bool tileEditor::loadStuff(const QString& layoutText) {
+    if (const auto layout = layoutOf(layoutText)) {
+        LayoutColumns codes{};
+        if (!app_.attempt(this, [&] { codes = readLayoutRecord(app_.romHolder().romPath(), *layout); })) {
+            return false;
+        }
+        columnCodes_ = codes;
+    }
+    redraw();
+    return true;
+}
+
+void tileEditor::redraw() {
+    for (std::size_t k = 0; k < Picture.size(); ++k) {
+        EnterTheTile(Picture[k], columnCodes_[k]);
+    }
+}
+
+void tileEditor::EnterTheTile(QLabel* box, std::uint8_t code) {
+    pictures_.setColumnPicture(box, code);
+    const QString text = QString::asprintf("Column code %02X", unsigned{code});
+    box->setToolTip(text);
+    box->setAccessibleDescription(text);
+}
+
+void tileEditor::changeValAndUpdate(std::uint8_t code) {
+    if (selectedColumn_ < 1 || selectedColumn_ > kColumnsPerLayout) {
+        return;
+    }
+    const auto k = static_cast<std::size_t>(selectedColumn_ - 1);
+    columnCodes_.at(k) = code;
+    EnterTheTile(Picture.at(k), code);
+}
+
+void tileEditor::unmarkAllColumns() {
+    for (ColumnBox* box : Picture) {
+        box->setMarked(false);
+    }
+}
+
+bool tileEditor::goTo(const QString& layoutText) {
+    // The codes are read before anything else changes: if the read fails, the layout that "Save" writes
+    // still matches the codes on screen.
+    if (!loadStuff(layoutText)) {
+        return false;
+    }
+    currentLayout_ = layoutText;
+    setWindowTitle("Column Editor: Room " + layoutText);
+    RoomNumber->setText(layoutText);
+    return true;
+}
+
+void tileEditor::goButton_Click() {
+    const QString text = RoomNumber->text();
+    if (layoutOf(text)) {
+        goTo(text);
+        return;
+    }
+    app_.tell(this, QString::fromUtf8(kNotAValidRoomNumber));
+    RoomNumber->setText("00");
+    if (!goTo("00")) {
+        RoomNumber->setText(currentLayout_.isEmpty() ? QStringLiteral("00") : currentLayout_);
+    }
+    RoomNumber->setFocus(Qt::OtherFocusReason);
+}
+
+void tileEditor::Picture_Click(int column) {
+    selectedColumn_ = static_cast<std::int16_t>(column);
+    unmarkAllColumns();
+    picture(column)->setMarked(true);
+}
+
+void tileEditor::Picture_DblClick(int column) {
+    Picture_Click(column);
+    ColumnEdit_Click();
+}
+
+void tileEditor::ColumnEdit_Click() {
+    columnSelect* picker = nullptr;
+    if (!app_.attempt(this, [&] { picker = &app_.columnPicker(); })) {
+        return;
+    }
+    picker->exec();
+}
+
+void tileEditor::saveLayout() {
+    const auto layout = layoutOf(currentLayout_);
+    if (!layout) {
+        app_.tell(this, QString::fromUtf8(kLayoutNotSaved));
+        return;
+    }
+    const LayoutColumns codes = columnCodes_;
+    // Success is told only once the bytes are written and the file is closed.
+    if (!app_.attempt(this, [&] { writeLayoutRecord(app_.romHolder().romPath(), *layout, codes); })) {
+        return;
+    }
+    app_.tell(this, QString::fromUtf8(kLayoutSaved));
+}
+
+void tileEditor::saveButton_Click() {
+    saveLayout();
+}
+
+void tileEditor::Save_Menu_Click() {
+    saveLayout();
+}
+
+void tileEditor::QuitButton_Click() {
+    app_.hideChild(this);
+    app_.showChild(&app_.roomGrid());
+}
+
+void tileEditor::Quit_Menu_Click() {
+    QuitButton_Click();
+}
+
+void tileEditor::closeEvent(QCloseEvent* event) {
+    if (app_.exiting()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    QuitButton_Click();
+}
+
+void tileEditor::Warning_Menu_Click() {
+    app_.warningForm().exec();
+}
+
+void tileEditor::About_Column_Editor_Menu_Click() {
+    frmAbout& about = app_.aboutBox();
+    about.Change(1);
+    about.exec();
+}
+
+}  // namespace varnel
