@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roomeditor/side.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +31,6 @@ struct DemoRoom {
     int set = 1;            // 1-4
     std::uint8_t room = 0;  // 0x00-0x7F
 };
-
-enum class Side { North, South, East, West };
 
 // A side of a room with a particular door type.
 struct DemoDoor {

@@ -21,7 +21,6 @@ namespace varnel {
 namespace {
 
 using demo::DemoRoom;
-using demo::Side;
 
 const std::vector<std::uint8_t>& image() {
     static const std::vector<std::uint8_t> bytes = demo::buildDemoImage();

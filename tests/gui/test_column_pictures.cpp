@@ -16,7 +16,6 @@ namespace varnel {
 namespace {
 
 using artwork::DoorKind;
-using artwork::Side;
 
 std::string hex(std::uint8_t code) {
     return QString::number(code, 16).rightJustified(2, '0').toUpper().toStdString();
@@ -39,14 +38,14 @@ struct Placed {
 };
 
 Placed wall(Side side) {
-    const QRect boxes[] = {QRect(64, 56, 513, 65), QRect(64, 344, 513, 65), QRect(64, 56, 65, 353),
-                           QRect(512, 56, 65, 353)};
+    const QRect boxes[] = {QRect(64, 56, 513, 65), QRect(64, 344, 513, 65), QRect(512, 56, 65, 353),
+                           QRect(64, 56, 65, 353)};
     return {boxes[static_cast<int>(side)], asImage(artwork::wallPicture(side))};
 }
 
 Placed door(Side side, DoorKind kind) {
-    const QRect boxes[] = {QRect(272, 72, 101, 49), QRect(272, 344, 97, 49), QRect(80, 184, 49, 97),
-                           QRect(512, 184, 49, 97)};
+    const QRect boxes[] = {QRect(272, 72, 101, 49), QRect(272, 344, 97, 49), QRect(512, 184, 49, 97),
+                           QRect(80, 184, 49, 97)};
     return {boxes[static_cast<int>(side)], asImage(artwork::doorPicture(side, kind))};
 }
 
@@ -80,7 +79,7 @@ TEST(Artwork, EveryPictureHasItsExactSize) {
         {"tunnel", artwork::tunnelPicture(), {513, 319}},
         {"item stash", artwork::itemStashPicture(), {513, 319}},
     };
-    for (const Side side : artwork::kSides) {
+    for (const Side side : kSides) {
         const bool across = side == Side::North || side == Side::South;
         for (const DoorKind kind : artwork::kDoorKinds) {
             cases.push_back({artwork::doorFileName(side, kind), artwork::doorPicture(side, kind),
@@ -113,7 +112,7 @@ TEST(Artwork, ColumnPicturesArePairwiseDifferent) {
 }
 
 TEST(Artwork, DoorKindsDifferOnEverySide) {
-    for (const Side side : artwork::kSides) {
+    for (const Side side : kSides) {
         for (std::size_t i = 0; i < artwork::kDoorKinds.size(); ++i) {
             const QImage a = door(side, artwork::kDoorKinds[i]).picture;
             for (std::size_t j = i + 1; j < artwork::kDoorKinds.size(); ++j) {
@@ -146,7 +145,7 @@ TEST(Artwork, WallsAgreeWhereTheyOverlap) {
 // Along the wall, the first and last four visible pixels of every door picture are the wall it covers, so a
 // door shows no seam whichever of the room editor's box widths it is drawn in.
 TEST(Artwork, DoorsContinueTheWallAtTheirEnds) {
-    for (const Side side : artwork::kSides) {
+    for (const Side side : kSides) {
         const Placed beneath = wall(side);
         const bool across = side == Side::North || side == Side::South;
         for (const DoorKind kind : artwork::kDoorKinds) {
