@@ -1,6 +1,7 @@
 #include "artwork/artwork.h"
 #include "columns/column_codes.h"
 #include "columns/column_picture_library.h"
+#include "roomeditor/room_geometry.h"
 
 #include <QImage>
 #include <QLabel>
@@ -25,28 +26,22 @@ QImage asImage(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Boxes of the room editor and the picture each shows one pixel in from the box's corner, clipped to the box
-// less its one-pixel rim.
+// A picture where the room editor shows it: one pixel in from its box's corner, clipped to the box less its
+// one-pixel rim.
 struct Placed {
-    QRect box;
+    geometry::PictureBox place;
     QImage picture;
 
-    QRect visible() const {
-        return QRect(box.topLeft() + QPoint(1, 1), picture.size()) & box.adjusted(1, 1, -1, -1);
-    }
-    QRgb at(QPoint client) const { return picture.pixel(client - box.topLeft() - QPoint(1, 1)); }
+    QRect visible() const { return QRect(place.pictureOrigin(), picture.size()) & place.inner(); }
+    QRgb at(QPoint client) const { return picture.pixel(client - place.pictureOrigin()); }
 };
 
 Placed wall(Side side) {
-    const QRect boxes[] = {QRect(64, 56, 513, 65), QRect(64, 344, 513, 65), QRect(512, 56, 65, 353),
-                           QRect(64, 56, 65, 353)};
-    return {boxes[static_cast<int>(side)], asImage(artwork::wallPicture(side))};
+    return {geometry::wallBox(side), asImage(artwork::wallPicture(side))};
 }
 
 Placed door(Side side, DoorKind kind) {
-    const QRect boxes[] = {QRect(272, 72, 101, 49), QRect(272, 344, 97, 49), QRect(512, 184, 49, 97),
-                           QRect(80, 184, 49, 97)};
-    return {boxes[static_cast<int>(side)], asImage(artwork::doorPicture(side, kind))};
+    return {geometry::doorBox(side), asImage(artwork::doorPicture(side, kind))};
 }
 
 int differingPixels(const QImage& a, const QImage& b, int threshold) {
