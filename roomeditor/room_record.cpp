@@ -71,6 +71,61 @@ DecodedRoom decodeRoomRecord(const RoomRecord& r) {
     return d;
 }
 
+std::uint8_t RoomFields::door(Side side) const {
+    switch (side) {
+        case Side::North:
+            return northDoor;
+        case Side::South:
+            return southDoor;
+        case Side::East:
+            return eastDoor;
+        case Side::West:
+            return westDoor;
+    }
+    return northDoor;
+}
+
+void RoomFields::setDoor(Side side, DoorType type) {
+    const std::uint8_t value = doorValue(type, side);
+    switch (side) {
+        case Side::North:
+            northDoor = value;
+            break;
+        case Side::South:
+            southDoor = value;
+            break;
+        case Side::East:
+            eastDoor = value;
+            break;
+        case Side::West:
+            westDoor = value;
+            break;
+    }
+}
+
+RoomFields roomFieldsOf(const DecodedRoom& d) {
+    RoomFields f;
+    f.layoutNumber = d.layoutNumber;
+    f.enemyListIndex = d.enemyListIndex;
+    f.enemyQuantityIndex = d.enemyQuantityIndex;
+    f.pushableBlock = d.pushableBlock;
+    f.darkRoom = d.darkRoom;
+    f.roarValue = d.roarValue;
+    f.itemCode = d.itemCode;
+    f.specialCode = d.specialCode.value_or(0);
+    f.itemPosition = d.itemPosition.value_or(0);
+    if (d.doors) {
+        for (const Side side : kSides) {
+            f.setDoor(side, doorOn(*d.doors, side));
+        }
+    }
+    f.outerColour = d.outerColour;
+    f.innerColour = d.innerColour;
+    f.tunnelExit1 = d.tunnelExit1.value_or(0);
+    f.tunnelExit2 = d.tunnelExit2.value_or(0);
+    return f;
+}
+
 RoomRecord encodeRoomRecord(const RoomFields& f) {
     checkRanges(f);
     const bool group = f.enemyListIndex >= 64;

@@ -2,6 +2,7 @@
 
 #include "romdata/layout_table.h"
 #include "romdata/room_set_cache.h"
+#include "roomeditor/side.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,20 @@ struct DoorTypes {
     friend bool operator==(const DoorTypes&, const DoorTypes&) = default;
 };
 
+constexpr DoorType doorOn(const DoorTypes& doors, Side side) {
+    switch (side) {
+        case Side::North:
+            return doors.north;
+        case Side::South:
+            return doors.south;
+        case Side::East:
+            return doors.east;
+        case Side::West:
+            return doors.west;
+    }
+    return DoorType::Wall;
+}
+
 // North and west doors sit in bits 7-5 of their byte, south and east doors in bits 4-2. The door dialog keeps
 // each side's value in place like that, so these give and take the in-place values.
 constexpr std::uint8_t highDoorValue(DoorType type) {
@@ -35,6 +50,13 @@ constexpr std::uint8_t highDoorValue(DoorType type) {
 }
 constexpr std::uint8_t lowDoorValue(DoorType type) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 2);
+}
+constexpr std::uint8_t doorValue(DoorType type, Side side) {
+    return doorInHighBits(side) ? highDoorValue(type) : lowDoorValue(type);
+}
+// The door type of an in-place value of that side.
+constexpr DoorType doorTypeOf(std::uint8_t value, Side side) {
+    return static_cast<DoorType>((doorInHighBits(side) ? value >> 5U : value >> 2U) & 7U);
 }
 
 // The fields of a room record. Fields that can have no entry say so: door types do not exist for the tunnel
@@ -82,7 +104,16 @@ struct RoomFields {
     std::uint8_t innerColour = 0;  // 0-3
     std::uint8_t tunnelExit1 = 0;  // tunnel and item stash
     std::uint8_t tunnelExit2 = 0;  // tunnel only; the item stash writes exit 1 twice
+
+    std::uint8_t door(Side side) const;
+    void setDoor(Side side, DoorType type);
+
+    friend bool operator==(const RoomFields&, const RoomFields&) = default;
 };
+
+// The fields the room editor and its windows hold right after showing a decoded room, before any edit: the
+// one mapping from what is read to what is shown, and with encodeRoomRecord the way back to bytes.
+RoomFields roomFieldsOf(const DecodedRoom& room);
 
 // A field outside its range throws std::invalid_argument naming it, rather than spilling into its neighbours.
 RoomRecord encodeRoomRecord(const RoomFields& fields);

@@ -75,28 +75,6 @@ bool isOddRoom(int set, int room) {
     return false;
 }
 
-// The fields as the room editor would hold them after showing the room.
-RoomFields fieldsOf(const DecodedRoom& d) {
-    const DoorTypes doors = d.doors.value_or(DoorTypes{});
-    return {.layoutNumber = d.layoutNumber,
-            .enemyListIndex = d.enemyListIndex,
-            .enemyQuantityIndex = d.enemyQuantityIndex,
-            .pushableBlock = d.pushableBlock,
-            .darkRoom = d.darkRoom,
-            .roarValue = d.roarValue,
-            .itemCode = d.itemCode,
-            .specialCode = d.specialCode.value(),
-            .itemPosition = d.itemPosition.value(),
-            .northDoor = highDoorValue(doors.north),
-            .southDoor = lowDoorValue(doors.south),
-            .eastDoor = lowDoorValue(doors.east),
-            .westDoor = highDoorValue(doors.west),
-            .outerColour = d.outerColour,
-            .innerColour = d.innerColour,
-            .tunnelExit1 = d.tunnelExit1.value_or(0),
-            .tunnelExit2 = d.tunnelExit2.value_or(0)};
-}
-
 struct Neighbour {
     Side side;
     int delta;
@@ -153,7 +131,7 @@ TEST(DemoImage, EveryRoomButTheOddOnesSurvivesDecodeAndEncode) {
                 ++odd;
                 continue;
             }
-            EXPECT_EQ(encodeRoomRecord(fieldsOf(d)), bytes);
+            EXPECT_EQ(encodeRoomRecord(roomFieldsOf(d)), bytes);
         }
     }
     EXPECT_EQ(odd, 3);
