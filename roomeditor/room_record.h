@@ -77,6 +77,7 @@ struct DecodedRoom {
     bool darkRoom = false;
     std::optional<std::uint8_t> specialCode;   // 0-7
     std::optional<std::uint8_t> itemPosition;  // 0-3
+    std::uint8_t specialByte = 0;              // as read: where a field has no entry, its bits are kept
     std::optional<std::uint8_t> tunnelExit1;   // tunnel and item stash: a room number
     std::optional<std::uint8_t> tunnelExit2;   // tunnel only
     friend bool operator==(const DecodedRoom&, const DecodedRoom&) = default;
@@ -91,10 +92,13 @@ struct RoomFields {
     std::uint8_t enemyQuantityIndex = 0;  // 0-3
     bool pushableBlock = false;
     bool darkRoom = false;
-    std::uint8_t roarValue = 0;     // 0-3
-    std::uint8_t itemCode = 0;      // 0-31
-    std::uint8_t specialCode = 0;   // 0-15: a code without a name read from the image may be written back
-    std::uint8_t itemPosition = 0;  // 0-3
+    std::uint8_t roarValue = 0;  // 0-3
+    std::uint8_t itemCode = 0;   // 0-31
+    // Bits 3-0 and 7-4 of the special byte. Codes 0-7 and positions 0-3 have an entry in the windows' lists;
+    // the others (a special code 8-15, a special byte with bit 6 or 7 set) were read from an image and are
+    // written back as read, so a room shown and saved without edits keeps its bytes.
+    std::uint8_t specialCode = 0;   // 0-15
+    std::uint8_t itemPosition = 0;  // 0-15
     // Door values in place, as the door dialog keeps them.
     std::uint8_t northDoor = highDoorValue(DoorType::Wall);
     std::uint8_t southDoor = lowDoorValue(DoorType::Wall);

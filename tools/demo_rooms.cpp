@@ -142,10 +142,9 @@ RoomRecord oddRoom(int set, int room) {
         return encodeRoomRecord(f);
     }
     if (is(kHighSpecialBitsRoom)) {
-        RoomRecord record = encodeRoomRecord(f);
-        // Bits 7-6 of the special byte have no field, so the encoder cannot write them.
-        record.roomSpecial = kHighSpecialBitsByte;
-        return record;
+        f.itemPosition = kHighSpecialBitsByte >> 4U;
+        f.specialCode = kHighSpecialBitsByte & 0x0FU;
+        return encodeRoomRecord(f);
     }
     planError(set, "room " + roomText(room) + " is marked odd but is none of the odd rooms");
 }

@@ -118,20 +118,20 @@ TEST(DemoImage, IsAnInesImageOfEightProgramBanks) {
     EXPECT_TRUE(std::all_of(bytes.begin() + 7, bytes.begin() + 16, [](std::uint8_t b) { return b == 0; }));
 }
 
-TEST(DemoImage, EveryRoomButTheOddOnesSurvivesDecodeAndEncode) {
+// Also the odd rooms: a field without a list entry keeps the room's own bits.
+TEST(DemoImage, EveryRoomSurvivesDecodeAndEncodeAndOnlyTheOddOnesLackAnEntry) {
     int odd = 0;
     for (int set = 1; set <= kRoomSetCount; ++set) {
         for (int room = 0; room < kRoomsPerSet; ++room) {
             SCOPED_TRACE("set " + std::to_string(set) + " room " + std::to_string(room));
             const RoomRecord bytes = roomAt(set, room);
             const DecodedRoom d = decodeRoomRecord(bytes);
+            EXPECT_EQ(encodeRoomRecord(roomFieldsOf(d)), bytes);
             const bool noLayout = d.layoutNumber >= kLayoutCount && d.layoutNumber < kTunnelLayout;
             if (noLayout || !d.specialCode || !d.itemPosition) {
                 EXPECT_TRUE(isOddRoom(set, room));
                 ++odd;
-                continue;
             }
-            EXPECT_EQ(encodeRoomRecord(roomFieldsOf(d)), bytes);
         }
     }
     EXPECT_EQ(odd, 3);
