@@ -160,8 +160,12 @@ void RoomProperties::buildControls() {
     exits->addStretch(1);
     grid->addLayout(exits, row++, 0, 1, 4);
 
-    QWidget* const order[] = {Monster_Combo, Monster_Quantity_Combo, ItemList, ItemDropAtCombo, SpecCombo, RoarCombo,
-                              Ocolor, Icolor, DarkRoom, PushBlock, Tunnel_Exit1, Tunnel_Exit2};
+    QWidget* const order[] = {Monster_Combo, Monster_Quantity_Combo,
+                              ItemList,      ItemDropAtCombo,
+                              SpecCombo,     RoarCombo,
+                              Ocolor,        Icolor,
+                              DarkRoom,      PushBlock,
+                              Tunnel_Exit1,  Tunnel_Exit2};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -195,9 +199,9 @@ void RoomProperties::setTunnels(std::uint8_t exit1, std::uint8_t exit2) {
 void RoomProperties::showControlsFor(std::uint8_t layoutNumber) {
     const bool tunnel = layoutNumber == kTunnelLayout;
     const bool special = tunnel || layoutNumber == kItemStashLayout;
-    for (QWidget* normalOnly : std::initializer_list<QWidget*>{lblOColor, lblIColor, Ocolor, Icolor, RoarCombo,
-                                                               DarkRoom, Monster_Combo, Monster_Quantity_Combo,
-                                                               PushBlock}) {
+    for (QWidget* normalOnly :
+         std::initializer_list<QWidget*>{lblOColor, lblIColor, Ocolor, Icolor, RoarCombo, DarkRoom,
+                                         Monster_Combo, Monster_Quantity_Combo, PushBlock}) {
         normalOnly->setVisible(!special);
     }
     lblTunnelExit->setVisible(special);

@@ -142,7 +142,8 @@ void DoorSelect::okButton_Click() {
     } else if (DW->isChecked()) {
         chosen = DoorType::Wall;
     } else if (DF->isChecked()) {
-        chosen = SoundCheck->checkState() == Qt::Unchecked ? DoorType::FakeWallSilent : DoorType::FakeWallSound;
+        chosen =
+            SoundCheck->checkState() == Qt::Unchecked ? DoorType::FakeWallSilent : DoorType::FakeWallSound;
     } else if (DB->isChecked()) {
         chosen = DoorType::Bombable;
     } else if (DL->isChecked()) {

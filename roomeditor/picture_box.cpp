@@ -31,7 +31,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 
 // A click is a press and a release of the left button on the same box, as a button counts it.
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click) {

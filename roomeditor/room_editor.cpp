@@ -52,7 +52,8 @@ void RoomEditor::setTitle(const QString& text) {
 
 void RoomEditor::init(std::int16_t room) {
     if (room < 0 || room >= kRoomsPerSet) {
-        throw std::out_of_range("Room " + std::to_string(room) + " is not one of the 128 rooms of a room set.");
+        throw std::out_of_range("Room " + std::to_string(room) +
+                                " is not one of the 128 rooms of a room set.");
     }
     editorMain& grid = app_.roomGrid();
     const RoomFields fields = roomFieldsOf(decodeRoomRecord(grid.cache().room(room)));

@@ -1,5 +1,5 @@
-// How the room editor builds and draws its room: the picture boxes in their stacking order, the columns of the
-// layout and the door pictures.
+// How the room editor builds and draws its room: the picture boxes in their stacking order, the columns of
+// the layout and the door pictures.
 
 #include "artwork/artwork.h"
 #include "columns/column_picture_library.h"
@@ -53,8 +53,7 @@ PictureBox*& RoomEditor::doorPicture(Side side, DoorKind kind) {
 // over everything.
 void RoomEditor::buildRoom() {
     const auto wall = [&](Side side, const char* name) {
-        PictureBox* box =
-            makePicture(this, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
+        PictureBox* box = makePicture(this, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
         box->setPixmap(artwork::wallPicture(side));
         connect(box, &PictureBox::clicked, this, [this, side] { wall_Click(side); });
         walls_[sideIndex(side)] = box;
@@ -62,8 +61,8 @@ void RoomEditor::buildRoom() {
     wall(Side::North, "N_Wall");
     wall(Side::South, "S_Wall");
     for (int i = 0; i < static_cast<int>(Column.size()); ++i) {
-        Column[static_cast<std::size_t>(i)] =
-            makePicture(this, QString("Column(%1)").arg(i), geometry::columnBox(i), QString("Column %1").arg(i + 1));
+        Column[static_cast<std::size_t>(i)] = makePicture(
+            this, QString("Column(%1)").arg(i), geometry::columnBox(i), QString("Column %1").arg(i + 1));
     }
     wall(Side::East, "E_Wall");
     wall(Side::West, "W_Wall");
@@ -92,7 +91,8 @@ void RoomEditor::buildControls() {
 
     for (const Side side : {Side::East, Side::West, Side::South, Side::North}) {
         for (const DoorKind kind : artwork::kDoorKinds) {
-            const QString name = QString("D%1_%2").arg(QChar(sideLetter(side))).arg(text(doorKindSuffix(kind)));
+            const QString name =
+                QString("D%1_%2").arg(QChar(sideLetter(side))).arg(text(doorKindSuffix(kind)));
             PictureBox* box = makePicture(this, name, geometry::doorBox(side),
                                           text(sideCaption(side)) + " door: " + text(doorKindCaption(kind)));
             box->setPixmap(artwork::doorPicture(side, kind));
@@ -141,8 +141,8 @@ void RoomEditor::drawColumns() {
         } else {
             // The number names no layout, so there are no codes to draw: every column says so.
             Column[i]->setPixmap(pictures.noLayoutPlaceholder());
-            Column[i]->setToolTip(QString("Layout %1 names no layout")
-                                      .arg(QString::fromStdString(byteToHex(layoutNumber_))));
+            Column[i]->setToolTip(
+                QString("Layout %1 names no layout").arg(QString::fromStdString(byteToHex(layoutNumber_))));
         }
     }
 }

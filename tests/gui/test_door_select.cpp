@@ -17,7 +17,8 @@ struct Opened {
     bool soundChecked = false;
 };
 
-// A click on an option or check box where it takes one: on its mark, not in the empty space after its caption.
+// A click on an option or check box where it takes one: on its mark, not in the empty space after its
+// caption.
 void press(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
@@ -72,9 +73,14 @@ TEST_F(DoorSelectTest, DialogHasItsOptionsAndNoCloseButton) {
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowSystemMenuHint));
     const std::tuple<const char*, const char*, QPoint> controls[] = {
-        {"D_O", "Opened Door", {32, 24}}, {"DW", "Wall", {32, 64}},       {"DF", "Fake Wall", {32, 104}},
-        {"DB", "Bombable", {176, 24}},    {"DL", "Locked", {176, 64}},    {"DS", "Shutters", {176, 104}},
-        {"SoundCheck", "Play Sound", {40, 152}}, {"okButton", "OK", {184, 152}},
+        {"D_O", "Opened Door", {32, 24}},
+        {"DW", "Wall", {32, 64}},
+        {"DF", "Fake Wall", {32, 104}},
+        {"DB", "Bombable", {176, 24}},
+        {"DL", "Locked", {176, 64}},
+        {"DS", "Shutters", {176, 104}},
+        {"SoundCheck", "Play Sound", {40, 152}},
+        {"okButton", "OK", {184, 152}},
     };
     for (const auto& [name, caption, at] : controls) {
         auto* control = dialog.findChild<QAbstractButton*>(name);
@@ -134,7 +140,8 @@ TEST_F(DoorSelectTest, ClickedSidePresetsTheDialogAndOkKeepsTheChoice) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::to_string(i) + ": " + c.picture);
         openRoom(1, 0x40 + i);
-        const std::uint8_t others[] = {doors().getDoor(0), doors().getDoor(1), doors().getDoor(2), doors().getDoor(3)};
+        const std::uint8_t others[] = {doors().getDoor(0), doors().getDoor(1), doors().getDoor(2),
+                                       doors().getDoor(3)};
         const std::optional<Opened> opened = clickDoor(c.picture, c.choose, c.sound);
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->option, c.opened.option);
@@ -222,7 +229,8 @@ TEST_F(DoorSelectTest, PlaySoundBelongsToTheFakeWall) {
     EXPECT_FALSE(dialog.findChild<QRadioButton*>("DF")->isChecked());
 
     // "OK" with a side the dialog does not know, or with no option, writes nothing.
-    const std::uint8_t before[] = {dialog.getDoor(0), dialog.getDoor(1), dialog.getDoor(2), dialog.getDoor(3)};
+    const std::uint8_t before[] = {dialog.getDoor(0), dialog.getDoor(1), dialog.getDoor(2),
+                                   dialog.getDoor(3)};
     dialog.setDir("X");
     QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
     dialog.show();

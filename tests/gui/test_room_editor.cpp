@@ -89,8 +89,8 @@ TEST_F(RoomEditorWindowTest, BoxesStackAsTheRoomIsDrawn) {
         {"lblJumpTo"},
         {"W_Wall"},
         {"E_Wall"},
-        {"Column(0)", "Column(1)", "Column(2)", "Column(3)", "Column(4)", "Column(5)", "Column(6)", "Column(7)",
-         "Column(8)", "Column(9)", "Column(10)", "Column(11)"},
+        {"Column(0)", "Column(1)", "Column(2)", "Column(3)", "Column(4)", "Column(5)", "Column(6)",
+         "Column(7)", "Column(8)", "Column(9)", "Column(10)", "Column(11)"},
         {"S_Wall"},
         {"N_Wall"},
     };
@@ -103,7 +103,8 @@ TEST_F(RoomEditorWindowTest, BoxesStackAsTheRoomIsDrawn) {
         for (const QString& upper : topDown[g]) {
             for (const QString& lower : topDown[g + 1]) {
                 ASSERT_GE(level(lower), 0) << lower.toStdString();
-                EXPECT_GT(level(upper), level(lower)) << upper.toStdString() << " over " << lower.toStdString();
+                EXPECT_GT(level(upper), level(lower))
+                    << upper.toStdString() << " over " << lower.toStdString();
             }
         }
     }
@@ -141,8 +142,10 @@ TEST_F(RoomEditorWindowTest, DirectionButtonsNeverLeadOffTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
         openRoom(1, c.room);
-        const std::pair<const char*, bool> buttons[] = {
-            {"North_Button", c.up}, {"South_Button", c.down}, {"West_Button", c.left}, {"East_Button", c.right}};
+        const std::pair<const char*, bool> buttons[] = {{"North_Button", c.up},
+                                                        {"South_Button", c.down},
+                                                        {"West_Button", c.left},
+                                                        {"East_Button", c.right}};
         for (const auto& [name, shown] : buttons) {
             auto* button = inEditor<QPushButton>(name);
             EXPECT_EQ(button->isVisible(), shown) << name;
@@ -218,7 +221,8 @@ TEST_F(RoomEditorWindowTest, ColumnsShowThePicturesOfTheLayoutsCodes) {
         for (int i = 0; i < 12; ++i) {
             const std::uint8_t code = bytes.at(static_cast<std::size_t>(0x160EE + 12 * layout + i));
             const QPixmap shown = inEditor<QLabel>(QString("Column(%1)").arg(i))->pixmap();
-            const QPixmap expected = library.picture(code).isNull() ? library.placeholder(code) : library.picture(code);
+            const QPixmap expected =
+                library.picture(code).isNull() ? library.placeholder(code) : library.picture(code);
             EXPECT_EQ(shown.cacheKey(), expected.cacheKey()) << "column " << i << " code " << int{code};
         }
     }
@@ -243,11 +247,21 @@ TEST_F(RoomEditorWindowTest, LayoutNumberWithoutALayoutShowsPlaceholders) {
 TEST_F(RoomEditorWindowTest, PicturesAreNamedForAScreenReader) {
     openRoom(1, 0x10);
     const std::pair<const char*, const char*> names[] = {
-        {"DN_L", "North door: Locked"},  {"DE_SE", "East door: Fake Wall"}, {"DS_O", "South door: Opened Door"},
-        {"DW_B", "West door: Bombable"}, {"DN_SH", "North door: Shutters"}, {"N_Wall", "North wall"},
-        {"S_Wall", "South wall"},        {"E_Wall", "East wall"},           {"W_Wall", "West wall"},
-        {"Column(0)", "Column 1"},       {"Column(11)", "Column 12"},       {"TunnelPic", "Tunnel"},
-        {"ItemStashPic", "Item Stash"},  {"North_Button", "Up"},            {"JumpButton", "Go"},
+        {"DN_L", "North door: Locked"},
+        {"DE_SE", "East door: Fake Wall"},
+        {"DS_O", "South door: Opened Door"},
+        {"DW_B", "West door: Bombable"},
+        {"DN_SH", "North door: Shutters"},
+        {"N_Wall", "North wall"},
+        {"S_Wall", "South wall"},
+        {"E_Wall", "East wall"},
+        {"W_Wall", "West wall"},
+        {"Column(0)", "Column 1"},
+        {"Column(11)", "Column 12"},
+        {"TunnelPic", "Tunnel"},
+        {"ItemStashPic", "Item Stash"},
+        {"North_Button", "Up"},
+        {"JumpButton", "Go"},
         {"RoomNoText", "Jump to room: "},
     };
     for (const auto& [name, spoken] : names) {

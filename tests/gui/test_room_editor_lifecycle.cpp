@@ -60,15 +60,15 @@ TEST_F(RoomEditorLifecycleTest, ClosingEitherWindowClosesBothOnce) {
 
 TEST_F(RoomEditorLifecycleTest, ExitClosesTheDoorDialogFirstAndTheRoomWindowsAfterTheImageHolder) {
     openRoom(1, 0x23);
-    QWidget* windows[] = {&doors(), &app.aboutBox(), &rom(), &editor(), &properties(), &app.warningForm(),
-                          &grid(), &frame()};
+    QWidget* windows[] = {&doors(),      &app.aboutBox(),    &rom(),  &editor(),
+                          &properties(), &app.warningForm(), &grid(), &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);
     }
     action("Exit_Menu")->trigger();
-    EXPECT_EQ(recorder.order, QStringList({"DoorSelect", "frmAbout", "OpenROM", "RoomEditor", "RoomProperties",
-                                           "WarningForm", "editorMain", "BackMDI"}));
+    EXPECT_EQ(recorder.order, QStringList({"DoorSelect", "frmAbout", "OpenROM", "RoomEditor",
+                                           "RoomProperties", "WarningForm", "editorMain", "BackMDI"}));
     EXPECT_FALSE(editorFrame()->isVisible());
     EXPECT_FALSE(propertiesFrame()->isVisible());
 }

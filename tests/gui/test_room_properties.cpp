@@ -67,8 +67,8 @@ TEST_F(RoomPropertiesTest, ListsHoldTheNamesInTheirStoredOrder) {
     EXPECT_EQ(entriesOf(list("Monster_Quantity_Combo")), QStringList({"3", "5", "6", "8"}));
     EXPECT_EQ(entriesOf(list("ItemDropAtCombo")),
               QStringList({"Position 1", "Position 2", "Position 3", "Position 4"}));
-    for (const char* name :
-         {"Monster_Combo", "Monster_Quantity_Combo", "ItemList", "ItemDropAtCombo", "SpecCombo", "RoarCombo"}) {
+    for (const char* name : {"Monster_Combo", "Monster_Quantity_Combo", "ItemList", "ItemDropAtCombo",
+                             "SpecCombo", "RoarCombo"}) {
         EXPECT_FALSE(entriesOf(list(name)).contains("Unknown")) << name;
         EXPECT_EQ(list(name)->currentIndex(), -1) << name << ": no entry before a room is shown";
     }
@@ -96,16 +96,54 @@ TEST_F(RoomPropertiesTest, ControlsShowWhatTheRoomsBytesSay) {
         const char* inner;
     };
     const Case cases[] = {
-        {{0x24, 0x24, 0x02, 0x85, 0x00, 0x00}, 66, "1 headed Dragon", "3", "Bombs", "No Roar", false, false,
-         "show item on entry only", "Position 1", "0", "0"},
-        {{0x24, 0x24, 0x02, 0x05, 0x00, 0x00}, 2, "Red Horses", "3", "Bombs", "No Roar", false, false,
-         "show item on entry only", "Position 1", "0", "0"},
-        {{0x26, 0x27, 0xC5, 0x45, 0xE3, 0x25}, 5, "Blue Boomerang", "8", "Magical Sword (not stable)",
-         "Diggdoger\\Manhandella", true, true, "Push block to reveal stairs (NO open shutters)", "Position 3", "2",
+        {{0x24, 0x24, 0x02, 0x85, 0x00, 0x00},
+         66,
+         "1 headed Dragon",
+         "3",
+         "Bombs",
+         "No Roar",
+         false,
+         false,
+         "show item on entry only",
+         "Position 1",
+         "0",
+         "0"},
+        {{0x24, 0x24, 0x02, 0x05, 0x00, 0x00},
+         2,
+         "Red Horses",
+         "3",
+         "Bombs",
+         "No Roar",
+         false,
+         false,
+         "show item on entry only",
+         "Position 1",
+         "0",
+         "0"},
+        {{0x26, 0x27, 0xC5, 0x45, 0xE3, 0x25},
+         5,
+         "Blue Boomerang",
+         "8",
+         "Magical Sword (not stable)",
+         "Diggdoger\\Manhandella",
+         true,
+         true,
+         "Push block to reveal stairs (NO open shutters)",
+         "Position 3",
+         "2",
          "3"},
-        {{0x25, 0x24, 0x7F, 0xC5, 0x63, 0x37}, 127, "Mix of Red and Blue Fuzz", "5",
-         "Magical Sword (not stable)", "Diggdoger\\Manhandella", false, true,
-         "Give item and open shutters after killing enemies", "Position 4", "1", "0"},
+        {{0x25, 0x24, 0x7F, 0xC5, 0x63, 0x37},
+         127,
+         "Mix of Red and Blue Fuzz",
+         "5",
+         "Magical Sword (not stable)",
+         "Diggdoger\\Manhandella",
+         false,
+         true,
+         "Give item and open shutters after killing enemies",
+         "Position 4",
+         "1",
+         "0"},
     };
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         patchRoom(1, 0x60 + i, cases[i].bytes);
@@ -162,10 +200,11 @@ TEST_F(RoomPropertiesTest, ValuesWithoutAnEntryShowNoneAndKeepTheRoomsBits) {
 }
 
 TEST_F(RoomPropertiesTest, ControlsShowAndHideWithTheLayout) {
-    const QStringList normalOnly = {"lblOColor", "lblIColor", "Ocolor",   "Icolor",   "RoarCombo",
-                                    "DarkRoom",  "Monster_Combo", "Monster_Quantity_Combo", "PushBlock"};
-    const QStringList always = {"ItemList", "ItemDropAtCombo", "SpecCombo", "lblItem", "lblItemDropAt",
-                                "lblSpecial", "lblEnemies", "lblRoar"};
+    const QStringList normalOnly = {"lblOColor", "lblIColor", "Ocolor",        "Icolor",
+                                    "RoarCombo", "DarkRoom",  "Monster_Combo", "Monster_Quantity_Combo",
+                                    "PushBlock"};
+    const QStringList always = {"ItemList",      "ItemDropAtCombo", "SpecCombo",  "lblItem",
+                                "lblItemDropAt", "lblSpecial",      "lblEnemies", "lblRoar"};
     struct Case {
         demo::DemoRoom room;
         bool normal;
@@ -222,7 +261,7 @@ TEST_F(RoomPropertiesTest, ColourBoxesTakeOnlyZeroToThree) {
 
 TEST_F(RoomPropertiesTest, ExitBoxesCheckTheRoomWhenTheFocusLeaves) {
     openRoom(demo::kTunnelRoom);
-    QTest::qWaitForWindowActive(&frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));  // the focus moves only in the active window
     struct Step {
         const char* box;
         const char* typed;
@@ -230,10 +269,11 @@ TEST_F(RoomPropertiesTest, ExitBoxesCheckTheRoomWhenTheFocusLeaves) {
         bool refused;
     };
     const Step steps[] = {
-        {"Tunnel_Exit1", "80", "50", true}, {"Tunnel_Exit1", "FF", "50", true}, {"Tunnel_Exit1", "ZZ", "50", true},
-        {"Tunnel_Exit1", "1F", "1F", false}, {"Tunnel_Exit1", "", "1F", true},  {"Tunnel_Exit1", "0a", "0a", false},
-        {"Tunnel_Exit1", "G", "0A", true},   {"Tunnel_Exit2", "7F", "7F", false}, {"Tunnel_Exit2", "9", "9", false},
-        {"Tunnel_Exit2", "A0", "09", true},
+        {"Tunnel_Exit1", "80", "50", true}, {"Tunnel_Exit1", "FF", "50", true},
+        {"Tunnel_Exit1", "ZZ", "50", true}, {"Tunnel_Exit1", "1F", "1F", false},
+        {"Tunnel_Exit1", "", "1F", true},   {"Tunnel_Exit1", "0a", "0a", false},
+        {"Tunnel_Exit1", "G", "0A", true},  {"Tunnel_Exit2", "7F", "7F", false},
+        {"Tunnel_Exit2", "9", "9", false},  {"Tunnel_Exit2", "A0", "09", true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.box) + " \"" + step.typed + "\"");
@@ -254,10 +294,10 @@ TEST_F(RoomPropertiesTest, ExitBoxesCheckTheRoomWhenTheFocusLeaves) {
 TEST_F(RoomPropertiesTest, ControlsAreNamedForAScreenReader) {
     openRoom(demo::kTunnelRoom);
     const std::pair<const char*, const char*> labelled[] = {
-        {"Monster_Combo", "Enemies:"},        {"ItemList", "Item Drop:"},
-        {"ItemDropAtCombo", "At:"},           {"SpecCombo", "Special Properties:"},
-        {"RoarCombo", "Roar?"},               {"Ocolor", "Outside Color: "},
-        {"Icolor", "Inside Color: "},         {"Tunnel_Exit1", "Tunnel Exit(s)"},
+        {"Monster_Combo", "Enemies:"}, {"ItemList", "Item Drop:"},
+        {"ItemDropAtCombo", "At:"},    {"SpecCombo", "Special Properties:"},
+        {"RoarCombo", "Roar?"},        {"Ocolor", "Outside Color: "},
+        {"Icolor", "Inside Color: "},  {"Tunnel_Exit1", "Tunnel Exit(s)"},
     };
     for (const auto& [name, label] : labelled) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(inProperties(name));
