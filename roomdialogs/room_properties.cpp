@@ -51,11 +51,12 @@ void fillList(QComboBox* list, const std::vector<std::string_view>& entries, int
     list->setMaxVisibleItems(16);
 }
 
-QLineEdit* makeBox(QWidget* parent, QLineEdit* box, const char* name, int maxLength) {
+// Wide enough for its few characters and no wider.
+template <typename Box>
+Box* makeBox(Box* box, const char* name, int maxLength) {
     box->setObjectName(name);
     box->setMaxLength(maxLength);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(maxLength + 1, QChar('W'))) + 12);
-    static_cast<void>(parent);
     return box;
 }
 
@@ -88,12 +89,10 @@ void RoomProperties::buildControls() {
     ItemDropAtCombo = makeList(this, "ItemDropAtCombo");
     SpecCombo = makeList(this, "SpecCombo");
     RoarCombo = makeList(this, "RoarCombo");
-    Ocolor = makeBox(this, new QLineEdit(this), "Ocolor", 1);
-    Icolor = makeBox(this, new QLineEdit(this), "Icolor", 1);
-    Tunnel_Exit1 = new ExitBox(this);
-    makeBox(this, Tunnel_Exit1, "Tunnel_Exit1", 2);
-    Tunnel_Exit2 = new ExitBox(this);
-    makeBox(this, Tunnel_Exit2, "Tunnel_Exit2", 2);
+    Ocolor = makeBox(new QLineEdit(this), "Ocolor", 1);
+    Icolor = makeBox(new QLineEdit(this), "Icolor", 1);
+    Tunnel_Exit1 = makeBox(new ExitBox(this), "Tunnel_Exit1", 2);
+    Tunnel_Exit2 = makeBox(new ExitBox(this), "Tunnel_Exit2", 2);
     Tunnel_Exit2->setAccessibleName("Tunnel Exit 2");
     DarkRoom = new QCheckBox("Dark room on Entry?", this);
     DarkRoom->setObjectName("DarkRoom");

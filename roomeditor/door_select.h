@@ -52,7 +52,7 @@ public slots:
     void reject() override;
 
 private slots:
-    void D_O_Click() {}
+    void D_O_Click() {}  // "Opened Door" only selects itself; "Play Sound" stays as it is
     void DW_Click();
     void DF_Click();
     void DB_Click() { DW_Click(); }
