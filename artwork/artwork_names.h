@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roomeditor/side.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,28 +10,11 @@
 // loads them, so the two cannot drift apart; artwork/CMakeLists.txt spells the same list for rcc.
 namespace varnel::artwork {
 
-enum class Side { North, South, West, East };
-
 // The five door pictures of a side. A plain wall has none: the wall picture shows through.
 enum class DoorKind { Opened, FakeWall, Bombable, Locked, Shutters };
 
-inline constexpr std::array<Side, 4> kSides = {Side::North, Side::South, Side::West, Side::East};
 inline constexpr std::array<DoorKind, 5> kDoorKinds = {
     DoorKind::Opened, DoorKind::FakeWall, DoorKind::Bombable, DoorKind::Locked, DoorKind::Shutters};
-
-constexpr std::string_view sideName(Side side) {
-    switch (side) {
-        case Side::North:
-            return "north";
-        case Side::South:
-            return "south";
-        case Side::West:
-            return "west";
-        case Side::East:
-            return "east";
-    }
-    return "north";
-}
 
 constexpr std::string_view doorKindName(DoorKind kind) {
     switch (kind) {

@@ -19,6 +19,23 @@ namespace {
 constexpr int kColumnPictureWidth = 31;
 constexpr int kColumnPictureHeight = 223;
 
+// A column-sized picture that is plainly not floor: a user who sees it knows the byte names no picture rather
+// than suspecting a drawing fault.
+QPixmap hatchedColumn() {
+    QPixmap drawn(kColumnPictureWidth, kColumnPictureHeight);
+    drawn.fill(QColor(48, 48, 48));
+    QPainter painter(&drawn);
+    painter.fillRect(drawn.rect(), QBrush(QColor(200, 60, 60), Qt::BDiagPattern));
+    return drawn;
+}
+
+QFont labelFont() {
+    QFont font;
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}
+
 }  // namespace
 
 ColumnPictureLibrary::ColumnPictureLibrary() {
@@ -45,22 +62,33 @@ void ColumnPictureLibrary::setColumnPicture(QLabel* target, std::uint8_t code) c
 QPixmap ColumnPictureLibrary::placeholder(std::uint8_t code) const {
     QPixmap& drawn = placeholders_[code];
     if (drawn.isNull()) {
-        // The same size as a real column, so the room around it keeps its shape, but plainly not floor:
-        // a user who sees it knows the byte names no picture rather than suspecting a drawing fault.
-        drawn = QPixmap(kColumnPictureWidth, kColumnPictureHeight);
-        drawn.fill(QColor(48, 48, 48));
+        // The same size as a real column, so the room around it keeps its shape.
+        drawn = hatchedColumn();
         QPainter painter(&drawn);
-        painter.fillRect(drawn.rect(), QBrush(QColor(200, 60, 60), Qt::BDiagPattern));
         const QRect label(0, kColumnPictureHeight / 2 - 12, kColumnPictureWidth, 24);
         painter.fillRect(label, Qt::black);
         painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(12);
-        font.setBold(true);
-        painter.setFont(font);
+        painter.setFont(labelFont());
         painter.drawText(label, Qt::AlignCenter, QString::asprintf("%02X", unsigned{code}));
     }
     return drawn;
+}
+
+QPixmap ColumnPictureLibrary::noLayoutPlaceholder() const {
+    if (noLayout_.isNull()) {
+        noLayout_ = hatchedColumn();
+        QPainter painter(&noLayout_);
+        const QRect band(kColumnPictureWidth / 2 - 9, 24, 18, kColumnPictureHeight - 48);
+        painter.fillRect(band, Qt::black);
+        painter.setPen(Qt::white);
+        painter.setFont(labelFont());
+        // Written bottom to top, the way a narrow upright label reads.
+        painter.translate(band.center());
+        painter.rotate(-90);
+        painter.drawText(QRect(-band.height() / 2, -band.width() / 2, band.height(), band.width()),
+                         Qt::AlignCenter, QStringLiteral("no layout"));
+    }
+    return noLayout_;
 }
 
 QPixmap ColumnPictureLibrary::picture(std::uint8_t code) const {

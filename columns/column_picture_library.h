@@ -31,9 +31,14 @@ public:
     // a column picture. Drawn on first use and shared afterwards.
     QPixmap placeholder(std::uint8_t code) const;
 
+    // What a box shows for a room whose layout number names no layout, so that it has no column codes at all:
+    // the same hatched ground, with "no layout" written down the column. Drawn on first use and shared.
+    QPixmap noLayoutPlaceholder() const;
+
 private:
     std::array<QPixmap, 256> pictures_;              // by code; null where a code has no picture
     mutable std::array<QPixmap, 256> placeholders_;  // by code; drawn when first asked for
+    mutable QPixmap noLayout_;
 };
 
 }  // namespace varnel

@@ -43,8 +43,7 @@ std::uint8_t hexToByte(std::string_view text) {
 }
 
 void ByteSplitter::splitByte(std::uint8_t value, std::uint8_t divisor) {
-    low_ = 0;
-    high_ = 0;
+    // A refused divisor throws before anything changes, so the last whole split stays readable.
     const std::int16_t remainder = divideBySubtraction(value, divisor);
     low_ = static_cast<std::uint8_t>(remainder);
     high_ = static_cast<std::uint8_t>(divisor * quotient_);

@@ -17,7 +17,8 @@ std::uint8_t hexToByte(std::string_view text);
 // shifting them, and keeps its result for the caller to read right after the split.
 class ByteSplitter {
 public:
-    // low := value mod divisor, high := value - low. The divisor must be positive.
+    // low := value mod divisor, high := value - low. A divisor of 0 is refused with std::domain_error,
+    // leaving the result of the last split as it was.
     void splitByte(std::uint8_t value, std::uint8_t divisor);
     std::uint8_t splitLow() const { return low_; }
     std::uint8_t splitHigh() const { return high_; }

@@ -29,7 +29,7 @@ void checkRanges(const RoomFields& f) {
     require(f.roarValue <= 3, "roarValue", f.roarValue);
     require(f.itemCode <= 0x1F, "itemCode", f.itemCode);
     require(f.specialCode <= 0x0F, "specialCode", f.specialCode);
-    require(f.itemPosition <= 3, "itemPosition", f.itemPosition);
+    require(f.itemPosition <= 0x0F, "itemPosition", f.itemPosition);
     require((f.northDoor & 0x1F) == 0, "northDoor", f.northDoor);
     require((f.westDoor & 0x1F) == 0, "westDoor", f.westDoor);
     require((f.southDoor & ~0x1CU) == 0, "southDoor", f.southDoor);
@@ -62,6 +62,7 @@ DecodedRoom decodeRoomRecord(const RoomRecord& r) {
     d.darkRoom = (r.roomItems & 0x80) != 0;
     d.roarValue = (r.roomItems >> 5U) & 3;
     d.itemCode = r.roomItems & 0x1F;
+    d.specialByte = r.roomSpecial;
     if ((r.roomSpecial & 0xC0) == 0) {
         d.itemPosition = static_cast<std::uint8_t>(r.roomSpecial >> 4U);
     }
@@ -69,6 +70,62 @@ DecodedRoom decodeRoomRecord(const RoomRecord& r) {
         d.specialCode = special;
     }
     return d;
+}
+
+std::uint8_t RoomFields::door(Side side) const {
+    switch (side) {
+        case Side::North:
+            return northDoor;
+        case Side::South:
+            return southDoor;
+        case Side::East:
+            return eastDoor;
+        case Side::West:
+            return westDoor;
+    }
+    return northDoor;
+}
+
+void RoomFields::setDoor(Side side, DoorType type) {
+    const std::uint8_t value = doorValue(type, side);
+    switch (side) {
+        case Side::North:
+            northDoor = value;
+            break;
+        case Side::South:
+            southDoor = value;
+            break;
+        case Side::East:
+            eastDoor = value;
+            break;
+        case Side::West:
+            westDoor = value;
+            break;
+    }
+}
+
+RoomFields roomFieldsOf(const DecodedRoom& d) {
+    RoomFields f;
+    f.layoutNumber = d.layoutNumber;
+    f.enemyListIndex = d.enemyListIndex;
+    f.enemyQuantityIndex = d.enemyQuantityIndex;
+    f.pushableBlock = d.pushableBlock;
+    f.darkRoom = d.darkRoom;
+    f.roarValue = d.roarValue;
+    f.itemCode = d.itemCode;
+    // A field without a list entry keeps the room's own bits, never a value of another room.
+    f.specialCode = d.specialCode.value_or(d.specialByte & 0x0F);
+    f.itemPosition = d.itemPosition.value_or(static_cast<std::uint8_t>(d.specialByte >> 4U));
+    if (d.doors) {
+        for (const Side side : kSides) {
+            f.setDoor(side, doorOn(*d.doors, side));
+        }
+    }
+    f.outerColour = d.outerColour;
+    f.innerColour = d.innerColour;
+    f.tunnelExit1 = d.tunnelExit1.value_or(0);
+    f.tunnelExit2 = d.tunnelExit2.value_or(0);
+    return f;
 }
 
 RoomRecord encodeRoomRecord(const RoomFields& f) {

@@ -2,6 +2,7 @@
 
 #include "romdata/layout_table.h"
 #include "romdata/room_set_cache.h"
+#include "roomeditor/side.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,20 @@ struct DoorTypes {
     friend bool operator==(const DoorTypes&, const DoorTypes&) = default;
 };
 
+constexpr DoorType doorOn(const DoorTypes& doors, Side side) {
+    switch (side) {
+        case Side::North:
+            return doors.north;
+        case Side::South:
+            return doors.south;
+        case Side::East:
+            return doors.east;
+        case Side::West:
+            return doors.west;
+    }
+    return DoorType::Wall;
+}
+
 // North and west doors sit in bits 7-5 of their byte, south and east doors in bits 4-2. The door dialog keeps
 // each side's value in place like that, so these give and take the in-place values.
 constexpr std::uint8_t highDoorValue(DoorType type) {
@@ -35,6 +50,13 @@ constexpr std::uint8_t highDoorValue(DoorType type) {
 }
 constexpr std::uint8_t lowDoorValue(DoorType type) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(type) << 2);
+}
+constexpr std::uint8_t doorValue(DoorType type, Side side) {
+    return doorInHighBits(side) ? highDoorValue(type) : lowDoorValue(type);
+}
+// The door type of an in-place value of that side.
+constexpr DoorType doorTypeOf(std::uint8_t value, Side side) {
+    return static_cast<DoorType>((doorInHighBits(side) ? value >> 5U : value >> 2U) & 7U);
 }
 
 // The fields of a room record. Fields that can have no entry say so: door types do not exist for the tunnel
@@ -55,6 +77,7 @@ struct DecodedRoom {
     bool darkRoom = false;
     std::optional<std::uint8_t> specialCode;   // 0-7
     std::optional<std::uint8_t> itemPosition;  // 0-3
+    std::uint8_t specialByte = 0;              // as read: where a field has no entry, its bits are kept
     std::optional<std::uint8_t> tunnelExit1;   // tunnel and item stash: a room number
     std::optional<std::uint8_t> tunnelExit2;   // tunnel only
     friend bool operator==(const DecodedRoom&, const DecodedRoom&) = default;
@@ -69,10 +92,13 @@ struct RoomFields {
     std::uint8_t enemyQuantityIndex = 0;  // 0-3
     bool pushableBlock = false;
     bool darkRoom = false;
-    std::uint8_t roarValue = 0;     // 0-3
-    std::uint8_t itemCode = 0;      // 0-31
-    std::uint8_t specialCode = 0;   // 0-15: a code without a name read from the image may be written back
-    std::uint8_t itemPosition = 0;  // 0-3
+    std::uint8_t roarValue = 0;  // 0-3
+    std::uint8_t itemCode = 0;   // 0-31
+    // Bits 3-0 and 7-4 of the special byte. Codes 0-7 and positions 0-3 have an entry in the windows' lists;
+    // the others (a special code 8-15, a special byte with bit 6 or 7 set) were read from an image and are
+    // written back as read, so a room shown and saved without edits keeps its bytes.
+    std::uint8_t specialCode = 0;   // 0-15
+    std::uint8_t itemPosition = 0;  // 0-15
     // Door values in place, as the door dialog keeps them.
     std::uint8_t northDoor = highDoorValue(DoorType::Wall);
     std::uint8_t southDoor = lowDoorValue(DoorType::Wall);
@@ -82,7 +108,16 @@ struct RoomFields {
     std::uint8_t innerColour = 0;  // 0-3
     std::uint8_t tunnelExit1 = 0;  // tunnel and item stash
     std::uint8_t tunnelExit2 = 0;  // tunnel only; the item stash writes exit 1 twice
+
+    std::uint8_t door(Side side) const;
+    void setDoor(Side side, DoorType type);
+
+    friend bool operator==(const RoomFields&, const RoomFields&) = default;
 };
+
+// The fields the room editor and its windows hold right after showing a decoded room, before any edit: the
+// one mapping from what is read to what is shown, and with encodeRoomRecord the way back to bytes.
+RoomFields roomFieldsOf(const DecodedRoom& room);
 
 // A field outside its range throws std::invalid_argument naming it, rather than spilling into its neighbours.
 RoomRecord encodeRoomRecord(const RoomFields& fields);

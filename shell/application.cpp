@@ -4,15 +4,21 @@
 #include "columns/column_select.h"
 #include "columns/tile_editor.h"
 #include "levels/lp_form.h"
+#include "roomdialogs/room_properties.h"
+#include "roomeditor/door_select.h"
+#include "roomeditor/room_editor.h"
 #include "roommap/editor_main.h"
+#include "roommap/room_cell.h"
 #include "shell/about_box.h"
 #include "shell/back_mdi.h"
 #include "shell/open_rom.h"
 #include "shell/warning_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
 #include <exception>
 
@@ -101,6 +107,37 @@ columnSelect& Application::columnPicker() {
     return *picker_;
 }
 
+RoomEditor& Application::roomEditor() {
+    if (!roomEditor_) {
+        mainWindow();
+        roomEditor_ = new RoomEditor(*this);
+        addChild(roomEditor_, true);
+    }
+    return *roomEditor_;
+}
+
+RoomProperties& Application::roomProperties() {
+    if (!roomProperties_) {
+        mainWindow();
+        roomProperties_ = new RoomProperties(*this);
+        addChild(roomProperties_, true);
+    }
+    return *roomProperties_;
+}
+
+DoorSelect& Application::doorSelect() {
+    if (!doorSelect_) {
+        doorSelect_ = new DoorSelect(*this, &mainWindow());
+        // "OK" shows the chosen door on the room editor's side.
+        QObject::connect(doorSelect_, &DoorSelect::doorChosen, doorSelect_, [this](Side side) {
+            if (roomEditor_) {
+                roomEditor_->drawDoor(side);
+            }
+        });
+    }
+    return *doorSelect_;
+}
+
 const ColumnPictureLibrary& Application::columnPictures() {
     if (!columnPictures_) {
         columnPictures_ = std::make_unique<ColumnPictureLibrary>();
@@ -164,6 +201,34 @@ void Application::hideChild(QWidget* window) {
 
 namespace {
 
+// The first time a room is opened, the room editor goes beside the room grid and the room properties window
+// below it, and the frame grows (as far as the screen allows) so that all three can be seen at once.
+void placeRoomWindows(QMdiArea* workspace, QWidget* grid, QWidget* editor, QWidget* properties) {
+    QWidget* gridFrame = grid->parentWidget();
+    QWidget* editorFrame = editor->parentWidget();
+    QWidget* propertiesFrame = properties->parentWidget();
+    if (gridFrame == nullptr || editorFrame == nullptr || propertiesFrame == nullptr) {
+        return;
+    }
+    editorFrame->move(gridFrame->frameGeometry().right() + 1, 0);
+    propertiesFrame->move(0, gridFrame->frameGeometry().bottom() + 1);
+    const QSize needed(
+        std::max(editorFrame->frameGeometry().right(), propertiesFrame->frameGeometry().right()) + 1,
+        std::max(editorFrame->frameGeometry().bottom(), propertiesFrame->frameGeometry().bottom()) + 1);
+    QWidget* frame = workspace->window();
+    const QSize missing = needed.expandedTo(workspace->size()) - workspace->size();
+    if (missing.isEmpty() || missing == QSize(0, 0)) {
+        return;
+    }
+    QSize grown = frame->size() + missing;
+    if (const QScreen* screen = frame->screen()) {
+        const QSize room =
+            screen->availableGeometry().size() - (frame->frameGeometry().size() - frame->size());
+        grown = grown.boundedTo(room.expandedTo(frame->size()));
+    }
+    frame->resize(grown);
+}
+
 void closeWindow(QWidget* window) {
     if (window == nullptr) {
         return;
@@ -177,14 +242,18 @@ void closeWindow(QWidget* window) {
 
 }  // namespace
 
+void Application::closeChild(QWidget* window) {
+    closeWindow(window);
+}
+
 void Application::closeWindowsForExit() {
     exiting_ = true;
-    // The order the editor's windows close in. DoorSelect comes after columnSelect, RoomEditor,
-    // RoomProperties and RoomSelect after OpenROM; they join this list with their windows. The level
-    // properties dialog, modal over all of them, goes before the rest.
+    // The order the editor's windows close in; RoomSelect joins this list, after RoomProperties, with its
+    // window. The level properties dialog, modal over all of them, goes before the rest.
     const QPointer<QWidget> order[] = {
-        levelProperties_.data(), picker_.data(),   about_.data(), romHolder_.data(),
-        columnEditor_.data(),    warnings_.data(), grid_.data()};
+        levelProperties_.data(), picker_.data(),     doorSelect_.data(),     about_.data(),
+        romHolder_.data(),       roomEditor_.data(), roomProperties_.data(), columnEditor_.data(),
+        warnings_.data(),        grid_.data()};
     for (const QPointer<QWidget>& window : order) {
         closeWindow(window.data());
     }
@@ -199,9 +268,50 @@ void Application::endRun() {
 }
 
 void Application::openRoomEditor(std::int16_t roomSet, std::int16_t room) {
-    // The room editor is not part of the editor yet; until it is, a double-click only selects the room.
-    static_cast<void>(roomSet);
-    static_cast<void>(room);
+    editorMain& grid = roomGrid();
+    attempt(&grid, [&] {
+        RoomEditor& editor = roomEditor();
+        RoomProperties& properties = roomProperties();
+        const std::int16_t shownSet = editor.roomSet();
+        const QColor shownColour = grid.cell(editor.getPointer())->color();
+        editor.setRoomSet(roomSet);
+        grid.cell(editor.getPointer())->setColor(kCellBlue);
+        try {
+            editor.init(room);
+        } catch (...) {
+            editor.setRoomSet(shownSet);
+            grid.cell(editor.getPointer())->setColor(shownColour);
+            throw;
+        }
+        mainWindow().saveCurrentMenu()->setEnabled(true);
+        if (!roomWindowsPlaced_) {
+            roomWindowsPlaced_ = true;
+            placeRoomWindows(mainWindow().workspace(), &grid, &editor, &properties);
+        }
+        showChild(&editor);
+        showChild(&properties);
+    });
+}
+
+void Application::roomSetLoaded() {
+    if (!roomEditor_ || !roomEditor_->isOpen()) {
+        return;
+    }
+    RoomEditor& editor = *roomEditor_;
+    const std::int16_t set = roomGrid().cache().roomSet();
+    const bool reloaded = attempt(&editor, [&] {
+        const std::int16_t shownSet = editor.roomSet();
+        editor.setRoomSet(set);
+        try {
+            editor.init(editor.getPointer());
+        } catch (...) {
+            editor.setRoomSet(shownSet);
+            throw;
+        }
+    });
+    if (!reloaded) {
+        editor.closeWindow();
+    }
 }
 
 void Application::saveCurrentRoom() {

@@ -19,7 +19,10 @@ namespace varnel {
 class BackMDI;
 class ColumnPictureLibrary;
 class columnSelect;
+class DoorSelect;
 class OpenROM;
+class RoomEditor;
+class RoomProperties;
 class editorMain;
 class LP_Form;
 class frmAbout;
@@ -53,6 +56,9 @@ public:
     // throws std::runtime_error when the pictures cannot be loaded.
     tileEditor& columnEditor();
     columnSelect& columnPicker();
+    RoomEditor& roomEditor();
+    RoomProperties& roomProperties();
+    DoorSelect& doorSelect();
 
     // The column pictures, loaded on first use and shared by every window that draws columns. Throws
     // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
@@ -74,6 +80,8 @@ public:
     void showChild(QWidget* window);
     // Hides a window of the workspace, frame and all; it keeps its state for the next showChild.
     void hideChild(QWidget* window);
+    // Closes a window, with its frame when it lives inside the workspace, as the user's close box does.
+    void closeChild(QWidget* window);
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
     // hiding, which is how the room grid tells the user's close box from the end of the editor.
@@ -84,6 +92,9 @@ public:
 
     // Entry points of windows that join the editor later; each is called from the menu or the grid already.
     void openRoomEditor(std::int16_t roomSet, std::int16_t room);
+    // The room grid has loaded a room set (another set, or the set of another image): an open room editor
+    // shows its room again from that set, so it never shows a room of one set under the caption of another.
+    void roomSetLoaded();
     void saveCurrentRoom();
     void openColumnEditor();
 
@@ -95,6 +106,7 @@ private:
     SystemInfo systemInfo_;
     bool exiting_ = false;
     bool running_ = false;
+    bool roomWindowsPlaced_ = false;
 
     // Owned here; every other window is a Qt child of it and goes with it. The QPointers empty themselves if
     // a window is ever destroyed, so the next use builds it again.
@@ -107,6 +119,9 @@ private:
     QPointer<LP_Form> levelProperties_;
     QPointer<tileEditor> columnEditor_;
     QPointer<columnSelect> picker_;
+    QPointer<RoomEditor> roomEditor_;
+    QPointer<RoomProperties> roomProperties_;
+    QPointer<DoorSelect> doorSelect_;
 };
 
 }  // namespace varnel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "roomeditor/side.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +32,6 @@ struct DemoRoom {
     std::uint8_t room = 0;  // 0x00-0x7F
 };
 
-enum class Side { North, South, East, West };
-
 // A side of a room with a particular door type.
 struct DemoDoor {
     DemoRoom at;
@@ -46,8 +46,8 @@ inline constexpr DemoRoom kGroupEnemyRoom{1, 0x51};  // enemy list index 0x4A (g
 inline constexpr DemoRoom kDarkRoom{1, 0x52};        // the compass room of level 1
 inline constexpr DemoRoom kPushBlockRoom{1, 0x50};   // an exit of the tunnel: push the block for the stairs
 
-// The only rooms whose bytes do not survive a decode and encode unchanged, all walled-in spare cells of
-// set 4.
+// The only rooms holding a value that the room editor cannot name (its lists show no entry, its columns show
+// placeholders), all walled-in spare cells of set 4. Their bytes still survive a decode and encode unchanged.
 inline constexpr DemoRoom kNoLayoutRoom{4, 0x46};         // layout number 0x30: names no layout
 inline constexpr DemoRoom kUnnamedSpecialRoom{4, 0x50};   // special code 0x0B: has no name
 inline constexpr DemoRoom kHighSpecialBitsRoom{4, 0x7A};  // special byte 0x52: bit 6 set, so no item position

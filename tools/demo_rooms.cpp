@@ -29,16 +29,11 @@ constexpr std::uint8_t kSpecialPushForStairs = 5;
 constexpr std::uint8_t kSpecialKillOpensDoor = 6;
 constexpr std::uint8_t kSpecialKillForShutters = 7;
 
-std::uint8_t inPlace(DoorType type, bool high) {
-    return high ? highDoorValue(type) : lowDoorValue(type);
-}
-
 RoomFields withDoors(const DoorTypes& doors) {
     RoomFields f;
-    f.northDoor = inPlace(doors.north, true);
-    f.southDoor = inPlace(doors.south, false);
-    f.eastDoor = inPlace(doors.east, false);
-    f.westDoor = inPlace(doors.west, true);
+    for (const Side side : kSides) {
+        f.setDoor(side, doorOn(doors, side));
+    }
     return f;
 }
 
@@ -147,10 +142,9 @@ RoomRecord oddRoom(int set, int room) {
         return encodeRoomRecord(f);
     }
     if (is(kHighSpecialBitsRoom)) {
-        RoomRecord record = encodeRoomRecord(f);
-        // Bits 7-6 of the special byte have no field, so the encoder cannot write them.
-        record.roomSpecial = kHighSpecialBitsByte;
-        return record;
+        f.itemPosition = kHighSpecialBitsByte >> 4U;
+        f.specialCode = kHighSpecialBitsByte & 0x0FU;
+        return encodeRoomRecord(f);
     }
     planError(set, "room " + roomText(room) + " is marked odd but is none of the odd rooms");
 }

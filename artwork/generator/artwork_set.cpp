@@ -1,6 +1,6 @@
 #include "artwork/generator/artwork_set.h"
 
-#include "artwork/generator/room_geometry.h"
+#include "roomeditor/room_geometry.h"
 
 #include <QPainter>
 

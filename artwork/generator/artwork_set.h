@@ -26,7 +26,8 @@ struct ArtworkSet {
     const QImage& column(std::uint8_t code) const;
 };
 
-// The doors of a composed room, north, south, west and east; no kind shows the plain wall.
+// The doors of a composed room, by side (kSides order: north, south, east, west); no kind shows the plain
+// wall.
 using RoomDoors = std::array<std::optional<DoorKind>, 4>;
 
 // The room editor's client area as it shows a room: every picture one pixel in from its box, clipped to the

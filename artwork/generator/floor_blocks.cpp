@@ -2,7 +2,7 @@
 
 #include "artwork/generator/paint_helpers.h"
 #include "artwork/generator/palette.h"
-#include "artwork/generator/room_geometry.h"
+#include "roomeditor/room_geometry.h"
 
 #include <QPainterPath>
 

@@ -6,10 +6,10 @@
 #include "artwork/generator/doors.h"
 #include "artwork/generator/floor_blocks.h"
 #include "artwork/generator/full_rooms.h"
-#include "artwork/generator/room_geometry.h"
 #include "artwork/generator/sheets.h"
 #include "artwork/generator/walls.h"
 #include "columns/column_codes.h"
+#include "roomeditor/room_geometry.h"
 
 #include <QBuffer>
 #include <QDir>

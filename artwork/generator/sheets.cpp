@@ -112,10 +112,10 @@ QImage composedRoomSheet(const ArtworkSet& art) {
     };
     const Panel panels[] = {
         {composeRoom(art, {0x00, 0x10, 0x00, 0x06, 0x00, 0x21, 0x21, 0x00, 0x06, 0x00, 0x10, 0x00},
-                     {DoorKind::Opened, DoorKind::Shutters, DoorKind::Bombable, DoorKind::Locked}),
+                     {DoorKind::Opened, DoorKind::Shutters, DoorKind::Locked, DoorKind::Bombable}),
          "North opened, south shutters, west bombable, east locked"},
         {composeRoom(art, {0x80, 0x84, 0x65, 0x65, 0x92, 0x00, 0x00, 0x92, 0x65, 0x65, 0x84, 0x80},
-                     {DoorKind::FakeWall, DoorKind::Locked, DoorKind::Opened, std::nullopt}),
+                     {DoorKind::FakeWall, DoorKind::Locked, std::nullopt, DoorKind::Opened}),
          "North fake wall, south locked, west opened, east plain wall"},
         {composeFullRoom(art, art.tunnel), "Tunnel layout"},
         {composeFullRoom(art, art.itemStash), "Item stash layout"},

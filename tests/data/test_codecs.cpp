@@ -78,7 +78,10 @@ TEST(DivideBySubtraction, RefusesADivisorThatCannotEndTheLoop) {
     EXPECT_THROW(split.divideBySubtraction(10, 0), std::domain_error);
     EXPECT_THROW(split.divideBySubtraction(10, -3), std::domain_error);
     EXPECT_THROW(split.splitByte(10, 0), std::domain_error);
-    // A refused split must not leave a half-made result behind as if it were the last one.
+    // A refused split must not leave a half-made result behind as if it were the last one: all three parts
+    // are still those of the split of 0xC7 by 64.
+    EXPECT_EQ(split.splitLow(), 0x07);
+    EXPECT_EQ(split.splitHigh(), 0xC0);
     EXPECT_EQ(split.quotient(), 3);
 }
 

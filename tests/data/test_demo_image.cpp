@@ -21,7 +21,6 @@ namespace varnel {
 namespace {
 
 using demo::DemoRoom;
-using demo::Side;
 
 const std::vector<std::uint8_t>& image() {
     static const std::vector<std::uint8_t> bytes = demo::buildDemoImage();
@@ -76,28 +75,6 @@ bool isOddRoom(int set, int room) {
     return false;
 }
 
-// The fields as the room editor would hold them after showing the room.
-RoomFields fieldsOf(const DecodedRoom& d) {
-    const DoorTypes doors = d.doors.value_or(DoorTypes{});
-    return {.layoutNumber = d.layoutNumber,
-            .enemyListIndex = d.enemyListIndex,
-            .enemyQuantityIndex = d.enemyQuantityIndex,
-            .pushableBlock = d.pushableBlock,
-            .darkRoom = d.darkRoom,
-            .roarValue = d.roarValue,
-            .itemCode = d.itemCode,
-            .specialCode = d.specialCode.value(),
-            .itemPosition = d.itemPosition.value(),
-            .northDoor = highDoorValue(doors.north),
-            .southDoor = lowDoorValue(doors.south),
-            .eastDoor = lowDoorValue(doors.east),
-            .westDoor = highDoorValue(doors.west),
-            .outerColour = d.outerColour,
-            .innerColour = d.innerColour,
-            .tunnelExit1 = d.tunnelExit1.value_or(0),
-            .tunnelExit2 = d.tunnelExit2.value_or(0)};
-}
-
 struct Neighbour {
     Side side;
     int delta;
@@ -141,20 +118,20 @@ TEST(DemoImage, IsAnInesImageOfEightProgramBanks) {
     EXPECT_TRUE(std::all_of(bytes.begin() + 7, bytes.begin() + 16, [](std::uint8_t b) { return b == 0; }));
 }
 
-TEST(DemoImage, EveryRoomButTheOddOnesSurvivesDecodeAndEncode) {
+// Also the odd rooms: a field without a list entry keeps the room's own bits.
+TEST(DemoImage, EveryRoomSurvivesDecodeAndEncodeAndOnlyTheOddOnesLackAnEntry) {
     int odd = 0;
     for (int set = 1; set <= kRoomSetCount; ++set) {
         for (int room = 0; room < kRoomsPerSet; ++room) {
             SCOPED_TRACE("set " + std::to_string(set) + " room " + std::to_string(room));
             const RoomRecord bytes = roomAt(set, room);
             const DecodedRoom d = decodeRoomRecord(bytes);
+            EXPECT_EQ(encodeRoomRecord(roomFieldsOf(d)), bytes);
             const bool noLayout = d.layoutNumber >= kLayoutCount && d.layoutNumber < kTunnelLayout;
             if (noLayout || !d.specialCode || !d.itemPosition) {
                 EXPECT_TRUE(isOddRoom(set, room));
                 ++odd;
-                continue;
             }
-            EXPECT_EQ(encodeRoomRecord(fieldsOf(d)), bytes);
         }
     }
     EXPECT_EQ(odd, 3);

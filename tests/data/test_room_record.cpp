@@ -7,31 +7,6 @@
 namespace varnel {
 namespace {
 
-// What the room editor's controls hold after showing a decoded room, without edits.
-RoomFields fieldsShownFor(const DecodedRoom& d) {
-    RoomFields f;
-    f.layoutNumber = d.layoutNumber;
-    f.enemyListIndex = d.enemyListIndex;
-    f.enemyQuantityIndex = d.enemyQuantityIndex;
-    f.pushableBlock = d.pushableBlock;
-    f.darkRoom = d.darkRoom;
-    f.roarValue = d.roarValue;
-    f.itemCode = d.itemCode;
-    f.specialCode = d.specialCode.value_or(0);
-    f.itemPosition = d.itemPosition.value_or(0);
-    if (d.doors) {
-        f.northDoor = highDoorValue(d.doors->north);
-        f.southDoor = lowDoorValue(d.doors->south);
-        f.eastDoor = lowDoorValue(d.doors->east);
-        f.westDoor = highDoorValue(d.doors->west);
-    }
-    f.outerColour = d.outerColour;
-    f.innerColour = d.innerColour;
-    f.tunnelExit1 = d.tunnelExit1.value_or(0);
-    f.tunnelExit2 = d.tunnelExit2.value_or(0);
-    return f;
-}
-
 RoomRecord record(std::uint8_t ns, std::uint8_t ew, std::uint8_t mon, std::uint8_t layout, std::uint8_t obj,
                   std::uint8_t special) {
     return {ns, ew, mon, layout, obj, special};
@@ -157,7 +132,7 @@ TEST(EncodeRoomRecord, RefusesFieldsThatWouldSpillIntoTheirNeighbours) {
     refused([](RoomFields& f) { f.roarValue = 4; });
     refused([](RoomFields& f) { f.itemCode = 0x20; });
     refused([](RoomFields& f) { f.specialCode = 0x10; });
-    refused([](RoomFields& f) { f.itemPosition = 4; });
+    refused([](RoomFields& f) { f.itemPosition = 0x10; });
     refused([](RoomFields& f) { f.northDoor = 0x04; });
     refused([](RoomFields& f) { f.westDoor = 0x21; });
     refused([](RoomFields& f) { f.southDoor = 0x20; });
@@ -176,10 +151,10 @@ TEST(RoomRecordRoundTrip, NormalRoomsComeBackUnchanged) {
                                       &r.roomLayout, &r.roomItems, &r.roomSpecial};
             *fields[byte] = static_cast<std::uint8_t>(v);
             const std::uint8_t layout = r.roomLayout & 0x3F;
-            if (layout == kTunnelLayout || layout == kItemStashLayout || (r.roomSpecial & 0xC8) != 0) {
+            if (layout == kTunnelLayout || layout == kItemStashLayout) {
                 continue;  // the documented differences, checked below
             }
-            ASSERT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(r))), r)
+            ASSERT_EQ(encodeRoomRecord(roomFieldsOf(decodeRoomRecord(r))), r)
                 << "byte " << byte << " = " << v;
         }
     }
@@ -187,15 +162,23 @@ TEST(RoomRecordRoundTrip, NormalRoomsComeBackUnchanged) {
 
 TEST(RoomRecordRoundTrip, DocumentedDifferences) {
     // Special layouts: the monster byte becomes 0x6A, the layout byte loses bits 6-7, the item byte bits 5-7,
-    // the special byte keeps only bits 5-4.
-    EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x12, 0x7F, 0x81, 0x7E, 0xE5, 0x3F)))),
+    // the special byte keeps only bits 7-4.
+    EXPECT_EQ(encodeRoomRecord(roomFieldsOf(decodeRoomRecord(record(0x12, 0x7F, 0x81, 0x7E, 0xE5, 0x3F)))),
               record(0x12, 0x7F, 0x6A, 0x3E, 0x05, 0x30));
-    EXPECT_EQ(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x05, 0x33, 0x6A, 0xBF, 0x05, 0x20)))),
+    EXPECT_EQ(encodeRoomRecord(roomFieldsOf(decodeRoomRecord(record(0x05, 0x33, 0x6A, 0xBF, 0x05, 0x20)))),
               record(0x05, 0x05, 0x6A, 0x3F, 0x05, 0x20));
-    // Bits 7-6 of the special byte are written as 0.
-    EXPECT_EQ(
-        encodeRoomRecord(fieldsShownFor(decodeRoomRecord(record(0x24, 0x24, 0, 5, 0, 0xC3)))).roomSpecial,
-        0x03);
+}
+
+// Fields that no list can show (a special code 8-15, a special byte with bit 6 or 7 set) keep the room's own
+// bits on their way through the windows, so an untouched room is saved as it was read.
+TEST(RoomRecordRoundTrip, FieldsWithoutAnEntryKeepTheRoomsOwnBits) {
+    for (const int special : {0xC3, 0x48, 0x52, 0x0B, 0xFF, 0x80}) {
+        const RoomRecord r = record(0x24, 0x24, 0, 5, 0, static_cast<std::uint8_t>(special));
+        const RoomFields shown = roomFieldsOf(decodeRoomRecord(r));
+        EXPECT_EQ(shown.specialCode, special & 0x0F) << special;
+        EXPECT_EQ(shown.itemPosition, special >> 4) << special;
+        EXPECT_EQ(encodeRoomRecord(shown), r) << special;
+    }
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ TEST(MessagesTest, BoxCarriesTheEditorTitleAndAnOkButton) {
         seen = true;
         EXPECT_EQ(box->windowTitle(), "Varnel Dungeon Editor");
         EXPECT_EQ(box->text(), "Room set saved!");
+        EXPECT_TRUE(box->isModal());
+        EXPECT_EQ(box->parentWidget(), &owner);
         ASSERT_EQ(box->buttons().size(), 1);
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         ASSERT_NE(ok, nullptr);
@@ -189,11 +191,24 @@ TEST(MessagesTest, BoxCarriesTheEditorTitleAndAnOkButton) {
     });
     plain.show(&owner, "Room set saved!");
     EXPECT_TRUE(seen);
+}
 
-    QStringList recorded;
-    plain.setRecorder([&](const QString& text) { recorded << text; });
-    plain.show(&owner, "No room has been selected");
-    EXPECT_EQ(recorded, QStringList({"No room has been selected"}));
+// A window that has no owner at hand (null) still gets its box over the editor's frame, not floating free.
+TEST(MessagesTest, ApplicationShowsABoxWithoutOwnerOverTheMainWindow) {
+    Application app;
+    app.start();
+    bool seen = false;
+    whenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(box->windowTitle(), "Varnel Dungeon Editor");
+        EXPECT_EQ(box->text(), "No room has been selected");
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    app.tell(nullptr, "No room has been selected");
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "artwork/artwork.h"
 #include "columns/column_codes.h"
 #include "columns/column_picture_library.h"
+#include "roomeditor/room_geometry.h"
 
 #include <QImage>
 #include <QLabel>
@@ -16,7 +17,6 @@ namespace varnel {
 namespace {
 
 using artwork::DoorKind;
-using artwork::Side;
 
 std::string hex(std::uint8_t code) {
     return QString::number(code, 16).rightJustified(2, '0').toUpper().toStdString();
@@ -26,28 +26,22 @@ QImage asImage(const QPixmap& pixmap) {
     return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Boxes of the room editor and the picture each shows one pixel in from the box's corner, clipped to the box
-// less its one-pixel rim.
+// A picture where the room editor shows it: one pixel in from its box's corner, clipped to the box less its
+// one-pixel rim.
 struct Placed {
-    QRect box;
+    geometry::PictureBox place;
     QImage picture;
 
-    QRect visible() const {
-        return QRect(box.topLeft() + QPoint(1, 1), picture.size()) & box.adjusted(1, 1, -1, -1);
-    }
-    QRgb at(QPoint client) const { return picture.pixel(client - box.topLeft() - QPoint(1, 1)); }
+    QRect visible() const { return QRect(place.pictureOrigin(), picture.size()) & place.inner(); }
+    QRgb at(QPoint client) const { return picture.pixel(client - place.pictureOrigin()); }
 };
 
 Placed wall(Side side) {
-    const QRect boxes[] = {QRect(64, 56, 513, 65), QRect(64, 344, 513, 65), QRect(64, 56, 65, 353),
-                           QRect(512, 56, 65, 353)};
-    return {boxes[static_cast<int>(side)], asImage(artwork::wallPicture(side))};
+    return {geometry::wallBox(side), asImage(artwork::wallPicture(side))};
 }
 
 Placed door(Side side, DoorKind kind) {
-    const QRect boxes[] = {QRect(272, 72, 101, 49), QRect(272, 344, 97, 49), QRect(80, 184, 49, 97),
-                           QRect(512, 184, 49, 97)};
-    return {boxes[static_cast<int>(side)], asImage(artwork::doorPicture(side, kind))};
+    return {geometry::doorBox(side), asImage(artwork::doorPicture(side, kind))};
 }
 
 int differingPixels(const QImage& a, const QImage& b, int threshold) {
@@ -80,7 +74,7 @@ TEST(Artwork, EveryPictureHasItsExactSize) {
         {"tunnel", artwork::tunnelPicture(), {513, 319}},
         {"item stash", artwork::itemStashPicture(), {513, 319}},
     };
-    for (const Side side : artwork::kSides) {
+    for (const Side side : kSides) {
         const bool across = side == Side::North || side == Side::South;
         for (const DoorKind kind : artwork::kDoorKinds) {
             cases.push_back({artwork::doorFileName(side, kind), artwork::doorPicture(side, kind),
@@ -113,7 +107,7 @@ TEST(Artwork, ColumnPicturesArePairwiseDifferent) {
 }
 
 TEST(Artwork, DoorKindsDifferOnEverySide) {
-    for (const Side side : artwork::kSides) {
+    for (const Side side : kSides) {
         for (std::size_t i = 0; i < artwork::kDoorKinds.size(); ++i) {
             const QImage a = door(side, artwork::kDoorKinds[i]).picture;
             for (std::size_t j = i + 1; j < artwork::kDoorKinds.size(); ++j) {
@@ -146,7 +140,7 @@ TEST(Artwork, WallsAgreeWhereTheyOverlap) {
 // Along the wall, the first and last four visible pixels of every door picture are the wall it covers, so a
 // door shows no seam whichever of the room editor's box widths it is drawn in.
 TEST(Artwork, DoorsContinueTheWallAtTheirEnds) {
-    for (const Side side : artwork::kSides) {
+    for (const Side side : kSides) {
         const Placed beneath = wall(side);
         const bool across = side == Side::North || side == Side::South;
         for (const DoorKind kind : artwork::kDoorKinds) {

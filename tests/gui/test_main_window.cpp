@@ -85,10 +85,24 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
     EXPECT_EQ(action("Save_Cur_Menu")->shortcut(), QKeySequence("Ctrl+S"));
 }
 
-// Enabled and checked, in one place for a phase of the editor.
+// Whether the user can use an item: it and every menu on the way to it are enabled. An item of its own
+// enabled under a disabled menu cannot be reached.
+bool responds(const QAction* item) {
+    if (!item->isEnabled()) {
+        return false;
+    }
+    for (QObject* holder : item->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(holder)) {
+            return responds(menu->menuAction());
+        }
+    }
+    return true;  // on the menu bar
+}
+
+// Whether it responds and is checked, in one place for a phase of the editor.
 struct ItemState {
     const char* name;
-    bool enabled;
+    bool responds;
     bool checked;
 };
 
@@ -96,31 +110,39 @@ void expectStates(MainWindowTest& test, const std::vector<ItemState>& states, co
     for (const ItemState& state : states) {
         QAction* item = test.frame().findChild<QAction*>(state.name);
         ASSERT_NE(item, nullptr) << state.name;
-        EXPECT_EQ(item->isEnabled(), state.enabled) << phase << ": " << state.name << " enabled";
+        EXPECT_EQ(responds(item), state.responds) << phase << ": " << state.name << " responds";
         EXPECT_EQ(item->isChecked(), state.checked) << phase << ": " << state.name << " checked";
     }
 }
 
 TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
-    const std::vector<ItemState> states = {{"open_menu", true, false},
-                                           {"Save_Menu", true, false},
-                                           {"Save_Cur_Menu", false, false},
-                                           {"Exit_Menu", true, false},
+    QStringList responding;
+    for (const QAction* item : frame().findChildren<QAction*>()) {
+        if (!item->isSeparator() && !item->objectName().isEmpty() && responds(item)) {
+            responding << item->objectName();
+        }
+    }
+    responding.sort();
+    EXPECT_EQ(responding, QStringList({"About_Menu", "Exit_Menu", "File_Menu", "Help_Menu", "Save_Menu",
+                                       "Tools_Menu", "open_menu"}));
+
+    const std::vector<ItemState> states = {{"Save_Cur_Menu", false, false},
                                            {"Editor_Menu", false, false},
-                                           {"D1_1", true, true},
-                                           {"D1_2", true, false},
-                                           {"D2_1", true, false},
-                                           {"D2_2", true, false},
-                                           {"Tools_Menu", true, false},
+                                           {"D1_1", false, true},
+                                           {"D1_2", false, false},
+                                           {"D2_1", false, false},
+                                           {"D2_2", false, false},
                                            {"Column_Editor_Menu", false, false},
-                                           {"DPM", false, false},
-                                           {"About_Menu", true, false}};
+                                           {"DPM", false, false}};
+    expectStates(*this, states, "start");
+    // Behind the disabled "Dungeon Properties" the level items already hold the states of room set 1, which
+    // show as soon as an image unlocks the menu.
     for (int level = 1; level <= 9; ++level) {
         const QAction* item = frame().levelItem(level);
         EXPECT_EQ(item->objectName(), QString("LP(%1)").arg(level));
         EXPECT_EQ(item->isEnabled(), level <= 6) << "Level " << level;
+        EXPECT_FALSE(responds(item)) << "Level " << level;
     }
-    expectStates(*this, states, "start");
     EXPECT_FALSE(rom().isRomOpen());
     EXPECT_TRUE(gridFrame()->isVisible());
 }

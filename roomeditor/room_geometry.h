@@ -1,14 +1,15 @@
 #pragma once
 
-#include "artwork/artwork_names.h"
+#include "roomeditor/side.h"
 
 #include <QRect>
 #include <QSize>
 
-// Where the room editor places each picture in its 642 x 472 client area. A picture box draws its picture one
-// pixel in from the box's top-left corner, clipped to the box less a one-pixel rim: the rims of neighbouring
-// boxes fall on the room's 32-pixel grid lines, so the walls, doors and columns meet on that grid.
-namespace varnel::artwork::geometry {
+// Where the room editor places each picture in its 642 x 472 client area: the one definition that the room
+// editor, the artwork generator and the tests share. A picture box draws its picture one pixel in from the
+// box's top-left corner, clipped to the box less a one-pixel rim: the rims of neighbouring boxes fall on the
+// room's 32-pixel grid lines, so the walls, doors and columns meet on that grid.
+namespace varnel::geometry {
 
 inline constexpr QSize kClientSize{642, 472};
 
@@ -61,4 +62,4 @@ inline constexpr QSize kColumnSize{31, 223};
 inline constexpr int kBlockPitch = 32;  // a 31-pixel block and one pixel of grout
 inline constexpr int kBlocksPerColumn = 7;
 
-}  // namespace varnel::artwork::geometry
+}  // namespace varnel::geometry

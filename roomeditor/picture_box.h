@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLabel>
+
+namespace varnel {
+
+// One picture of the room editor: shows its picture unscaled one pixel in from its top-left corner, clipped
+// to the box less a one-pixel rim, on no background of its own, so that neighbouring boxes meet on the room's
+// grid lines and a box's rim shows what lies beneath it. Reports a click of the left button.
+class PictureBox : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace varnel

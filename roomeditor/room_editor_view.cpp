@@ -1,0 +1,159 @@
+// How the room editor builds and draws its room: the picture boxes in their stacking order, the columns of
+// the layout and the door pictures.
+
+#include "artwork/artwork.h"
+#include "columns/column_picture_library.h"
+#include "romdata/codecs.h"
+#include "romdata/layout_table.h"
+#include "roomeditor/door_select.h"
+#include "roomeditor/picture_box.h"
+#include "roomeditor/room_editor.h"
+#include "roomeditor/room_geometry.h"
+#include "shell/application.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <string>
+
+namespace varnel {
+
+namespace {
+
+PictureBox* makePicture(QWidget* parent, const QString& name, const geometry::PictureBox& place,
+                        const QString& spoken) {
+    auto* box = new PictureBox(parent);
+    box->setObjectName(name);
+    box->setGeometry(place.box);
+    box->setAccessibleName(spoken);
+    return box;
+}
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect at) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    button->setGeometry(at);
+    return button;
+}
+
+}  // namespace
+
+PictureBox*& RoomEditor::doorPicture(Side side, DoorKind kind) {
+    return doorPictures_[sideIndex(side)][doorKindIndex(kind)];
+}
+
+// Created lowest first, so that each box lies above the ones before it: the north and south walls under the
+// columns, the columns under the west and east walls, the doors above the walls, and the full-room pictures
+// over everything.
+void RoomEditor::buildRoom() {
+    const auto wall = [&](Side side, const char* name) {
+        PictureBox* box = makePicture(this, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
+        box->setPixmap(artwork::wallPicture(side));
+        connect(box, &PictureBox::clicked, this, [this, side] { wall_Click(side); });
+        walls_[sideIndex(side)] = box;
+    };
+    wall(Side::North, "N_Wall");
+    wall(Side::South, "S_Wall");
+    for (int i = 0; i < static_cast<int>(Column.size()); ++i) {
+        Column[static_cast<std::size_t>(i)] = makePicture(
+            this, QString("Column(%1)").arg(i), geometry::columnBox(i), QString("Column %1").arg(i + 1));
+    }
+    wall(Side::East, "E_Wall");
+    wall(Side::West, "W_Wall");
+}
+
+void RoomEditor::buildControls() {
+    lblJumpTo = new QLabel("Jump to room: ", this);
+    lblJumpTo->setObjectName("lblJumpTo");
+    lblJumpTo->setGeometry(24, 16, 81, 17);
+    // The whole caption within its 81 pixels, whatever the system font.
+    QFont font = lblJumpTo->font();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(lblJumpTo->text()) > 81) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    lblJumpTo->setFont(font);
+    RoomNoText = new QLineEdit(this);
+    RoomNoText->setObjectName("RoomNoText");
+    RoomNoText->setMaxLength(2);
+    RoomNoText->setGeometry(112, 16, 41, 19);
+    lblJumpTo->setBuddy(RoomNoText);
+    JumpButton = makeButton(this, "JumpButton", "Go", {168, 16, 33, 25});
+    East_Button = makeButton(this, "East_Button", "Right", {584, 216, 41, 33});
+    West_Button = makeButton(this, "West_Button", "Left", {16, 208, 41, 33});
+    South_Button = makeButton(this, "South_Button", "Down", {304, 416, 41, 33});
+    North_Button = makeButton(this, "North_Button", "Up", {304, 8, 41, 33});
+
+    for (const Side side : {Side::East, Side::West, Side::South, Side::North}) {
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            const QString name =
+                QString("D%1_%2").arg(QChar(sideLetter(side))).arg(text(doorKindSuffix(kind)));
+            PictureBox* box = makePicture(this, name, geometry::doorBox(side),
+                                          text(sideCaption(side)) + " door: " + text(doorKindCaption(kind)));
+            box->setPixmap(artwork::doorPicture(side, kind));
+            box->hide();
+            connect(box, &PictureBox::clicked, this, [this, side, kind] { doorPicture_Click(side, kind); });
+            doorPicture(side, kind) = box;
+        }
+    }
+    TunnelPic = makePicture(this, "TunnelPic", geometry::fullRoomBox(), "Tunnel");
+    TunnelPic->setPixmap(artwork::tunnelPicture());
+    TunnelPic->hide();
+    ItemStashPic = makePicture(this, "ItemStashPic", geometry::fullRoomBox(), "Item Stash");
+    ItemStashPic->setPixmap(artwork::itemStashPicture());
+    ItemStashPic->hide();
+}
+
+// The room's floor and grid lines are black; the pictures are drawn against them.
+void RoomEditor::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(geometry::fullRoomBox().box, Qt::black);
+}
+
+void RoomEditor::drawLayout() {
+    const bool tunnel = layoutNumber_ == kTunnelLayout;
+    const bool stash = layoutNumber_ == kItemStashLayout;
+    TunnelPic->setVisible(tunnel);
+    ItemStashPic->setVisible(stash);
+    // Under a full-room picture the columns of the room shown before stay as they were.
+    if (!tunnel && !stash) {
+        drawColumns();
+    }
+    for (const Side side : kSides) {
+        drawDoor(side);
+    }
+}
+
+void RoomEditor::drawColumns() {
+    const ColumnPictureLibrary& pictures = app_.columnPictures();
+    const bool known = layoutNumber_ < kLayoutCount;
+    const LayoutReader& reader = app_.constants().layouts;
+    for (std::size_t i = 0; i < Column.size(); ++i) {
+        if (known) {
+            pictures.setColumnPicture(Column[i], reader.getLayoutColumn(static_cast<std::int16_t>(i)));
+            Column[i]->setToolTip(QString());
+        } else {
+            // The number names no layout, so there are no codes to draw: every column says so.
+            Column[i]->setPixmap(pictures.noLayoutPlaceholder());
+            Column[i]->setToolTip(
+                QString("Layout %1 names no layout").arg(QString::fromStdString(byteToHex(layoutNumber_))));
+        }
+    }
+}
+
+void RoomEditor::drawDoor(Side side) {
+    const bool special = layoutNumber_ == kTunnelLayout || layoutNumber_ == kItemStashLayout;
+    const std::uint8_t value = app_.doorSelect().door(side);
+    const std::optional<DoorKind> shown = special ? std::nullopt : doorKindOf(doorTypeOf(value, side));
+    for (const DoorKind kind : artwork::kDoorKinds) {
+        doorPicture(side, kind)->setVisible(shown == kind);
+    }
+}
+
+}  // namespace varnel
