@@ -1,6 +1,6 @@
 """A user's session with the built editor on a real X display: open a copy of the demo image through the
-open-file dialog, choose a room set, select a room, look at the About box, leave through the menu; then compare
-the image with the original byte for byte. Each user step is a small function; a longer session adds steps and
+open-file dialog, choose a room set, select rooms, save the room set untouched, look at the About box, leave
+through the menu; then compare the image with the original byte for byte. Each user step is a small function; a longer session adds steps and
 the bytes they are meant to change.
 
 Usage: edit_image.py EDITOR DEMO_IMAGE
@@ -25,6 +25,7 @@ MAIN_WINDOW = "Varnel 1 Dungeon Editor"
 ROOM_GRID = "Dungeon Room Selector"
 LOAD_FILE = "Load File"
 ABOUT_BOX = "About Varnel Dungeon Editor"
+MESSAGE_TITLE = "Varnel Dungeon Editor"
 GREEN = (0, 255, 0)
 BLUE = (0, 0, 255)
 
@@ -66,6 +67,25 @@ def select_room(d, main, room, previous=None):
         d.wait_colour(room_cell(d, main, previous), BLUE)
 
 
+def expect_message(d, text):
+    """The editor's message box with exactly that text; its OK button closes it."""
+    box = d.window(MESSAGE_TITLE)
+    d.find(box, "label", text)
+    d.press(d.find(box, "push button", "OK"))
+    d.window_gone(MESSAGE_TITLE)
+
+
+def edit_room_without_selection(d, main):
+    d.press(d.find(d.find(main, "frame", ROOM_GRID), "push button", "Edit Room"))
+    expect_message(d, "No room has been selected")
+
+
+def save_room_set(d, main):
+    """File > Save writes the whole room set the grid holds."""
+    d.menu(main, "File", "Save")
+    expect_message(d, "Room set saved!")
+
+
 def look_at_about_box(d, main):
     """Help > About opens the modal About box; Escape on the keyboard closes it again."""
     d.menu(main, "Help", "About")
@@ -87,9 +107,12 @@ def session(d, image):
     """The user's steps; returns the bytes they were meant to change, as {file offset: new value}."""
     main = d.window(MAIN_WINDOW, "frame")
     open_image(d, main, image)
+    edit_room_without_selection(d, main)
     choose_room_set(d, main, "2nd Quest Dungeons 7-9", levels_on=(7, 8, 9), levels_off=(1, 6))
     select_room(d, main, "3A")
     select_room(d, main, "7F", previous="3A")
+    # Saved untouched, the room set goes back into the image exactly as it came out.
+    save_room_set(d, main)
     look_at_about_box(d, main)
     exit_editor(d, main)
     return {}
