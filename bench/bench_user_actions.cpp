@@ -1,10 +1,10 @@
-// How long the user waits for each action of the editor: from the command (a menu item, a click) to the end of
-// the repaint it causes, on Qt's offscreen platform, in one editor working on a copy of the demo image. After
-// the run the median of every action is printed beside the target of under 8 ms (half a frame at 60 Hz),
-// with the number of widgets each run painted.
+// How long the user waits for each action of the editor: from the command (a menu item, a click) to the end
+// of the repaint it causes, on Qt's offscreen platform, in one editor working on a copy of the demo image.
+// After the run the median of every action is printed beside the target, under 8 ms (half a frame at
+// 60 Hz), with the number of widgets each run painted.
 //
-// An action is one entry of userActions() below: what the user does, given the iteration number so that it can
-// alternate between two states (a room and the next, one set and another) instead of repeating a no-op.
+// An action is one entry of userActions() below: what the user does, given the iteration number so that it
+// can alternate between two states (a room and the next, one set and another) instead of repeating a no-op.
 
 #include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
@@ -135,7 +135,8 @@ struct UserAction {
 
 std::vector<UserAction> userActions() {
     return {
-        {"open the image (File > Open Rom)", [](Session& s, std::int64_t) { s.action("open_menu")->trigger(); }},
+        {"open the image (File > Open Rom)",
+         [](Session& s, std::int64_t) { s.action("open_menu")->trigger(); }},
         {"choose a room set (Editor > Select Set)",
          [](Session& s, std::int64_t i) { s.action(i % 2 == 0 ? "D2_2" : "D1_1")->trigger(); }},
         {"select a room in the grid",
@@ -182,7 +183,8 @@ void runAction(benchmark::State& state, Session& session, const UserAction& acti
     std::sort(samples.begin(), samples.end());
     Figures& result = figures[action.name];
     result.medianMs = samples.empty() ? 0 : samples[samples.size() / 2];
-    result.paints = static_cast<double>(paints.count()) / static_cast<double>(std::max<std::int64_t>(iteration, 1));
+    result.paints =
+        static_cast<double>(paints.count()) / static_cast<double>(std::max<std::int64_t>(iteration, 1));
     state.counters["median_ms"] = result.medianMs;
     state.counters["paints"] = result.paints;
 }
@@ -190,7 +192,8 @@ void runAction(benchmark::State& state, Session& session, const UserAction& acti
 // Prints every action's median beside the target; returns false when one is above it or did not run.
 bool printMedians(const std::vector<UserAction>& actions) {
     bool met = true;
-    std::printf("\n%-44s %12s %15s\n", "user action, including its repaint", "median (ms)", "widgets painted");
+    std::printf("\n%-44s %12s %15s\n", "user action, including its repaint", "median (ms)",
+                "widgets painted");
     for (const UserAction& action : actions) {
         const auto found = figures.find(action.name);
         if (found == figures.end()) {
@@ -221,10 +224,9 @@ int main(int argc, char** argv) {
     varnel::Session session;
     const std::vector<varnel::UserAction> actions = varnel::userActions();
     for (const varnel::UserAction& action : actions) {
-        benchmark::RegisterBenchmark(action.name,
-                                     [&session, &action](benchmark::State& state) {
-                                         varnel::runAction(state, session, action);
-                                     })
+        benchmark::RegisterBenchmark(
+            action.name,
+            [&session, &action](benchmark::State& state) { varnel::runAction(state, session, action); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

@@ -1,10 +1,10 @@
-"""Drives a real program on an X display from outside, as a user would: windows and controls are found on the
-accessibility bus by role and accessible name, the mouse and the keyboard go through the X server and its window
-manager (xdotool), and what the program paints can be read back from the screen.
+"""Drives a real program on an X display from outside, as a user would: windows and controls are found on
+the accessibility bus by role and accessible name, the mouse and the keyboard go through the X server and its
+window manager (xdotool), and what the program paints can be read back from the screen.
 
-Every wait has a deadline, and an action is requested without waiting for the program's answer (the program
-answers only when the action returns, and one that opens a modal dialog returns only when the dialog closes), so
-a step either succeeds in time or fails saying what was on the screen.
+Every wait has a deadline, and an action is requested without waiting for the program's answer (the
+program answers only when the action returns, and one that opens a modal dialog returns only when the dialog
+closes), so a step either succeeds in time or fails saying what was on the screen.
 """
 
 import ctypes
@@ -80,8 +80,8 @@ class Desktop:
                              self.describe_screen()) from None
 
     def _wm_running(self):
-        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True,
-                                timeout=STEP_TIMEOUT)
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                                text=True, timeout=STEP_TIMEOUT)
         return result.returncode == 0 and "window id" in result.stdout
 
     def _find_app(self):
@@ -162,8 +162,8 @@ class Desktop:
         return self.wait(f"{role} '{name}' in {label(root)}", probe, timeout)
 
     def menu_item(self, window, *path):
-        """A menu item of `window`'s menu bar by its captions, e.g. ("Editor", "Select Set"); its menu need not
-        be open."""
+        """A menu item of `window`'s menu bar by its captions, e.g. ("Editor", "Select Set"); its menu need
+        not be open."""
         bars = find_all(window, "menu bar")
         if not bars:
             raise StepFailed(f"{label(window)} has no menu bar")
@@ -209,8 +209,8 @@ class Desktop:
         if action not in names:
             raise StepFailed(f"{label(acc)} has no action {action}, only {names}")
         self.a11y_bus.call(acc.app.bus_name, acc.path, "org.a11y.atspi.Action", "DoAction",
-                           GLib.Variant("(i)", (names.index(action),)), None, Gio.DBusCallFlags.NONE, -1, None,
-                           None, None)
+                           GLib.Variant("(i)", (names.index(action),)), None, Gio.DBusCallFlags.NONE, -1,
+                           None, None, None)
         self.a11y_bus.flush_sync(None)
 
     def menu(self, window, *path):
@@ -223,8 +223,8 @@ class Desktop:
         """Clicks the middle of a control with the left mouse button; count=2 double-clicks."""
         self.wait_state(acc, Atspi.StateType.SHOWING)
         x, y = center(acc)
-        _run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", str(count), "--delay", "80",
-              "1"])
+        _run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", str(count), "--delay",
+              "80", "1"])
 
     def focus(self, acc):
         """Gives a control the keyboard focus."""
@@ -242,5 +242,5 @@ class Desktop:
 
     def activate(self, title):
         """Has the window manager give that top-level window the focus, as a click on its title bar would."""
-        _run(["xdotool", "search", "--sync", "--limit", "1", "--name", f"^{re.escape(title)}$", "windowactivate",
-              "--sync"])
+        _run(["xdotool", "search", "--sync", "--limit", "1", "--name", f"^{re.escape(title)}$",
+              "windowactivate", "--sync"])

@@ -1,7 +1,7 @@
 """A user's session with the built editor on a real X display: open a copy of the demo image through the
 open-file dialog, choose a room set, select rooms, save the room set untouched, look at the About box, leave
-through the menu; then compare the image with the original byte for byte. Each user step is a small function; a longer session adds steps and
-the bytes they are meant to change.
+through the menu; then compare the image with the original byte for byte. Each user step is a small
+function; a longer session adds steps and the bytes they are meant to change.
 
 Usage: edit_image.py EDITOR DEMO_IMAGE
 Runs on an X display with no window manager yet and inside a session bus (run_e2e.sh provides both); with
@@ -157,8 +157,8 @@ def main(argv):
     if problems:
         print("FAILED: the image is not as the session left it:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1
-    print(f"The session ran through in {time.monotonic() - started:.1f} s; the image differs from the original "
-          f"in exactly the {len(expected)} bytes it was meant to change.")
+    print(f"The session ran through in {time.monotonic() - started:.1f} s; the image differs from the "
+          f"original in exactly the {len(expected)} bytes it was meant to change.")
     return 0
 
 
