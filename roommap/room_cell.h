@@ -25,9 +25,13 @@ signals:
     void doubleClicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Not passed on as a second press: a double-click is one click followed by the double-click itself.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QColor color_;
 };
 
 }  // namespace varnel
