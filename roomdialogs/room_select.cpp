@@ -118,9 +118,8 @@ void RoomSelect::buildControls() {
     layout->addWidget(buildPreview());
     layout->addLayout(choice);
 
-    QWidget* const order[] = {NormalOption, TunnelOption, ItemStashOption, RoomNumber,
-                              PreviousRoom, NextRoom,     goButton,        okButton,
-                              Cancel_Button};
+    QWidget* const order[] = {NormalOption, TunnelOption, ItemStashOption, RoomNumber,   PreviousRoom,
+                              NextRoom,     goButton,     okButton,        Cancel_Button};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

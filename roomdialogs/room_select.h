@@ -17,9 +17,9 @@ class Application;
 class PictureBox;
 
 // "Select Room...": the modal dialog in which the user chooses the interior of the room on screen in the room
-// editor, one of the 42 layouts (previewed as its twelve columns inside the room's walls) or the tunnel or the
-// item stash (previewed as their full-room picture). The windows call a layout a "Room". It writes nothing to
-// the image: "Select" hands the layout number to the room editor's changeLayout.
+// editor, one of the 42 layouts (previewed as its twelve columns inside the room's walls) or the tunnel or
+// the item stash (previewed as their full-room picture). The windows call a layout a "Room". It writes
+// nothing to the image: "Select" hands the layout number to the room editor's changeLayout.
 class RoomSelect : public QDialog {
     Q_OBJECT
 

@@ -125,10 +125,11 @@ RoomRecord encodeRoomRecord(const RoomFields& fields);
 // The bytes a room save writes for the room shown as `shown`, which was loaded (or last saved) as `loaded`.
 // They are encodeRoomRecord(shown), except for a room that was loaded with the tunnel or item-stash layout
 // and is saved with one of them: images hold all kinds of values in the bytes of these rooms that their
-// windows do not show, so such a room keeps, as loaded, its enemy byte, bits 7-6 of its layout byte, bits 7-5
-// of its item byte and, for the item stash, its second exit byte; its special code is what the special list
-// shows. A room that only now becomes a tunnel or item stash gets the fixed values of encodeRoomRecord. So a
-// room shown and saved without a change keeps every byte.
+// windows do not show, so such a room keeps, as loaded, its enemy byte, bits 7-6 of its layout byte and bits
+// 7-5 of its item byte; its special code is what the special list shows. An item stash writes its exit twice,
+// unless it was loaded as an item stash whose second exit byte differed from its exit: that byte, which no
+// control shows, is kept. A room that only now becomes a tunnel or item stash gets the fixed values of
+// encodeRoomRecord. So a room shown and saved without a change keeps every byte.
 RoomRecord encodeRoomSave(const RoomFields& shown, const RoomRecord& loaded);
 
 // The enemy code of a special-layout room, whatever the enemy fields hold.
