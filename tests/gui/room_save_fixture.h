@@ -79,8 +79,8 @@ protected:
         return bytes;
     }
     // What a save of `record` into the image `before` should change: the bytes of the room that differ.
-    static std::map<std::size_t, std::uint8_t> expectedChanges(const std::vector<std::uint8_t>& before, int set,
-                                                               int room, const RoomRecord& record) {
+    static std::map<std::size_t, std::uint8_t> expectedChanges(const std::vector<std::uint8_t>& before,
+                                                               int set, int room, const RoomRecord& record) {
         std::map<std::size_t, std::uint8_t> changes;
         for (const auto& [offset, value] : roomBytes(set, room, record)) {
             if (before.at(offset) != value) {

@@ -77,7 +77,8 @@ protected:
         const std::vector<std::uint8_t> bytes = readFile(image);
         std::array<std::uint8_t, 12> codes{};
         for (int i = 0; i < 12; ++i) {
-            codes[static_cast<std::size_t>(i)] = bytes.at(static_cast<std::size_t>(0x160EE + 12 * layout + i));
+            codes[static_cast<std::size_t>(i)] =
+                bytes.at(static_cast<std::size_t>(0x160EE + 12 * layout + i));
         }
         return codes;
     }
@@ -97,7 +98,8 @@ protected:
                 return ::testing::AssertionFailure() << "no " << name.toStdString();
             }
             if (box->pixmap().cacheKey() != pictureOf(codes[static_cast<std::size_t>(i)]).cacheKey()) {
-                return ::testing::AssertionFailure() << name.toStdString() << " does not show layout " << layout;
+                return ::testing::AssertionFailure()
+                       << name.toStdString() << " does not show layout " << layout;
             }
         }
         return ::testing::AssertionSuccess();

@@ -34,10 +34,11 @@ protected:
         const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
         if (editor().windowTitle() != "Room Editor: 1st Quest, Dungeon 1-6, Room " + number ||
             inEditor<QLineEdit>("RoomNoText")->text() != number) {
-            return ::testing::AssertionFailure() << "caption or number: " << editor().windowTitle().toStdString();
+            return ::testing::AssertionFailure()
+                   << "caption or number: " << editor().windowTitle().toStdString();
         }
-        if (editor().shownRoom() != roomFieldsOf(decodeRoomRecord(grid().cache().room(
-                                        static_cast<std::int16_t>(room))))) {
+        if (editor().shownRoom() !=
+            roomFieldsOf(decodeRoomRecord(grid().cache().room(static_cast<std::int16_t>(room))))) {
             return ::testing::AssertionFailure() << "the windows do not show the cached room";
         }
         for (std::int16_t cell = 0; cell < 128; ++cell) {
@@ -94,7 +95,8 @@ TEST_F(RoomNavigationTest, WalkingTheEdgeOfTheGridNeverLeavesIt) {
 
 TEST_F(RoomNavigationTest, JumpLoadsTheTypedRoom) {
     openRoom(1, 0x33);
-    const std::pair<const char*, int> good[] = {{"7f", 0x7F}, {"5", 0x05}, {"0A", 0x0A}, {"40", 0x40}, {"00", 0}};
+    const std::pair<const char*, int> good[] = {
+        {"7f", 0x7F}, {"5", 0x05}, {"0A", 0x0A}, {"40", 0x40}, {"00", 0}};
     for (const auto& [text, room] : good) {
         SCOPED_TRACE(text);
         jump(text);

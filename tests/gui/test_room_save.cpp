@@ -84,10 +84,11 @@ TEST_F(RoomSaveTest, TunnelAndItemStashWriteTheirExits) {
     choose("ItemList", 7);
     choose("ItemDropAtCombo", 1);
     save();
-    RoomRecord expected{0x12, 0x34, tunnel.roomMonster, 0x3E, 0x07,
-                        static_cast<std::uint8_t>(0x10 | (tunnel.roomSpecial & 0x0F))};
+    RoomRecord expected{0x12, 0x34, tunnel.roomMonster,
+                        0x3E, 0x07, static_cast<std::uint8_t>(0x10 | (tunnel.roomSpecial & 0x0F))};
     EXPECT_EQ(tunnel.roomMonster, 0x6A);
-    EXPECT_EQ(changedBytes(before, readFile(image)), expectedChanges(before, 1, demo::kTunnelRoom.room, expected));
+    EXPECT_EQ(changedBytes(before, readFile(image)),
+              expectedChanges(before, 1, demo::kTunnelRoom.room, expected));
 
     openRoom(demo::kItemStashRoom);
     before = readFile(image);
