@@ -90,8 +90,9 @@ void RoomSelect::buildControls() {
     okButton = makeButton(this, "Select", "okButton");
     okButton->setDefault(true);
     Cancel_Button = makeButton(this, "Cancel", "Cancel_Button");
-    PreviousRoom->setAccessibleName("Previous room");
-    NextRoom->setAccessibleName("Next room");
+    for (QPushButton* arrow : {PreviousRoom, NextRoom}) {
+        arrow->setFixedWidth(arrow->fontMetrics().horizontalAdvance(arrow->text()) + 28);
+    }
 
     auto* modes = new QHBoxLayout;
     modes->addWidget(NormalOption);

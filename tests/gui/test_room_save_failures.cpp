@@ -66,7 +66,8 @@ TEST_F(RoomSaveFailureTest, ImageThatCannotBeWrittenChangesNothingAndSaysWhy) {
         save();
 
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QString::fromStdString(spoilt.string()))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromStdString(spoilt.string())))
+            << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(c.reason)) << messages[0].toStdString();
         if (fs::is_regular_file(spoilt)) {
             EXPECT_EQ(readFile(spoilt), before);
@@ -84,9 +85,8 @@ TEST_F(RoomSaveFailureTest, ExitWithoutARoomIsRefusedAndNothingIsWritten) {
     openRoom(demo::kTunnelRoom);
     const std::vector<std::uint8_t> before = readFile(image);
     const RoomRecord cached = grid().cache().room(demo::kTunnelRoom.room);
-    for (const auto& [box, text, restored] : {std::tuple{"Tunnel_Exit2", "80", "30"},
-                                               {"Tunnel_Exit1", "ZZ", "50"},
-                                               {"Tunnel_Exit1", "", "50"}}) {
+    for (const auto& [box, text, restored] :
+         {std::tuple{"Tunnel_Exit2", "80", "30"}, {"Tunnel_Exit1", "ZZ", "50"}, {"Tunnel_Exit1", "", "50"}}) {
         SCOPED_TRACE(std::string(box) + " " + text);
         messages.clear();
         typeInto(box, text);
