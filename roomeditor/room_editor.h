@@ -134,9 +134,8 @@ inline constexpr const char* kRoomSaved = "Room Saved!";
 inline constexpr const char* kJumpNotAValidRoom = "Not a valid room number";
 // %1: the image the room on screen was read from; %2: the image open now.
 inline constexpr const char* kRoomOfAnotherImage =
-    "The room on screen was read from %1, not from the image open now, %2. Nothing was saved. Choose a room "
-    "set "
-    "under Editor > Select Set to read the rooms of %2.";
+    "The room on screen was read from %1, not from the image open now, %2. Nothing was saved. "
+    "Choose a room set under Editor > Select Set to read the rooms of %2.";
 
 // The caption before the first room: the room set and room are not known yet.
 inline constexpr const char* kRoomEditorBlankTitle = "Room Editor: # Quest, Dungeon #-#, Room ##";
