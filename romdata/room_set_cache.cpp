@@ -112,4 +112,22 @@ bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) const {
     return true;
 }
 
+void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t room,
+                     const RoomRecord& record) {
+    const auto start = setStart(set);
+    if (!start) {
+        throw std::out_of_range("Room set " + std::to_string(set) + " is not one of the room sets 1 to 4.");
+    }
+    if (room < 0 || room >= kRoomsPerSet) {
+        throw std::out_of_range("Room " + std::to_string(room) +
+                                " is not one of the 128 rooms of a room set.");
+    }
+    const RoomRecordBytes bytes = recordBytes(record);
+    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, setRegion(set));
+    for (std::uint32_t t = 0; t < bytes.size(); ++t) {
+        file.writeByte(*start + kRoomTableSize * t + static_cast<std::uint32_t>(room), bytes[t]);
+    }
+    file.close();
+}
+
 }  // namespace varnel

@@ -46,6 +46,12 @@ using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
 RoomRecordBytes recordBytes(const RoomRecord& record);
 RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
 
+// Writes the six bytes of one room (0-127) at its place in the tables of room set 1-4, all within one open of
+// the image. A set or room outside those ranges throws std::out_of_range before the file is opened; a file
+// that is missing, read-only or shorter than the room set throws ImageError with nothing written.
+void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t room,
+                     const RoomRecord& record);
+
 // The active room set held in memory: what the room editor shows and what "Save" writes back. Cell 128 of
 // each table is a spare that is never loaded from or written to the image.
 class RoomSetCache {

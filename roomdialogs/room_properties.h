@@ -45,6 +45,11 @@ public:
     // colour, the field keeps the value of `base`. Doors and the layout number are not held here.
     RoomFields shownRoom(RoomFields base) const;
 
+    // Whether the exit boxes a room of this layout has (both for the tunnel, the first for the item stash,
+    // none otherwise) hold rooms 00-7F. A box that does not is refused as leaving it would refuse it: it gets
+    // its last accepted exit back and the user is told "Input is not a valid room".
+    bool checkExitsFor(std::uint8_t layoutNumber);
+
     // Closes the window with its frame, as the close box does.
     void closeWindow();
 

@@ -2,12 +2,15 @@
 #include "roomdialogs/room_properties.h"
 
 #include "romdata/codecs.h"
+#include "romdata/layout_table.h"
+#include "shell/application.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include <optional>
+#include <utility>
 
 namespace varnel {
 
@@ -72,6 +75,23 @@ RoomFields RoomProperties::shownRoom(RoomFields base) const {
     f.tunnelExit1 = hexToByte(Tunnel_Exit1->text().toStdString());
     f.tunnelExit2 = hexToByte(Tunnel_Exit2->text().toStdString());
     return f;
+}
+
+bool RoomProperties::checkExitsFor(std::uint8_t layoutNumber) {
+    const std::pair<QLineEdit*, std::uint8_t> boxes[] = {{Tunnel_Exit1, lastExit1_},
+                                                         {Tunnel_Exit2, lastExit2_}};
+    const int shown = layoutNumber == kTunnelLayout ? 2 : layoutNumber == kItemStashLayout ? 1 : 0;
+    for (int i = 0; i < shown; ++i) {
+        const auto& [box, lastAccepted] = boxes[i];
+        if (hexToByte(box->text().toStdString()) > 0x7F) {
+            // Put right before the message, so that the focus leaving the box for the message finds a room
+            // there and does not refuse it a second time.
+            box->setText(hexText(lastAccepted));
+            app_.tell(this, QString::fromUtf8(kNotAValidRoom));
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace varnel

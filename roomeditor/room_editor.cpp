@@ -35,6 +35,7 @@ RoomEditor::RoomEditor(Application& app) : app_(app) {
     setFixedSize(642, 472);
     buildRoom();
     buildControls();
+    connectControls();
 }
 
 void RoomEditor::setRoomSet(std::int16_t set) {
@@ -56,12 +57,15 @@ void RoomEditor::init(std::int16_t room) {
                                 " is not one of the 128 rooms of a room set.");
     }
     editorMain& grid = app_.roomGrid();
-    const RoomFields fields = roomFieldsOf(decodeRoomRecord(grid.cache().room(room)));
+    const RoomRecord record = grid.cache().room(room);
+    const RoomFields fields = roomFieldsOf(decodeRoomRecord(record));
     // The one step that reads the image; if it fails, nothing has changed yet.
     changeLayout(fields.layoutNumber);
 
     currentRoom_ = room;
     loaded_ = fields;
+    loadedRecord_ = record;
+    roomImage_ = grid.loadedImage();
     open_ = true;
     RoomNoText->setText(hexText(static_cast<std::uint8_t>(room)));
     grid.cell(room)->setColor(kCellGreen);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 class QLabel;
@@ -54,6 +55,15 @@ public:
     RoomFields shownRoom() const;
     const RoomFields& loadedRoom() const { return loaded_; }
 
+    // "Save (Current Room only)": writes the six bytes of the room as its windows show it into the room's own
+    // set in the image, then into the room-set cache if the cache holds that set, then says "Room Saved!".
+    // Everything is checked and computed before the image is opened; a save that fails is reported, writes
+    // nothing and leaves the cache as it was.
+    void Save_Menu_Click();
+    // The same bytes into the room-set cache only (when it holds the room's set), without the image or a
+    // message of success. Returns whether they were stored.
+    bool getAndReset();
+
     // Draws a side as the door dialog holds it: its door picture, or the plain wall.
     void drawDoor(Side side);
 
@@ -73,6 +83,14 @@ protected:
 private slots:
     void doorPicture_Click(Side side, DoorKind kind);
     void wall_Click(Side side);
+    void North_Button_Click();
+    void South_Button_Click();
+    void West_Button_Click();
+    void East_Button_Click();
+    void JumpButton_Click();
+    void Column_Click();
+    void TunnelPic_Click();
+    void ItemStashPic_Click();
 
 private:
     void buildRoom();
@@ -80,6 +98,13 @@ private:
     void drawLayout();
     void drawColumns();
     void resetDoorDialog();
+    void connectControls();
+    // Replaces the room on screen by another room of the same set, unsaved edits and all.
+    void moveTo(std::int16_t room);
+    void openLayoutDialog(std::optional<std::uint8_t> specialLayout);
+    // The bytes a save writes, once the exit boxes hold rooms; nothing when they do not (the user is told).
+    std::optional<RoomRecord> recordToSave();
+    bool storeInCache(const RoomRecord& record);
     PictureBox*& doorPicture(Side side, DoorKind kind);
 
     Application& app_;
@@ -87,7 +112,9 @@ private:
     std::int16_t currentSet_ = 0;
     std::uint8_t layoutNumber_ = 0;
     RoomFields loaded_;
-    bool open_ = false;  // a room is loaded and the window not closed since
+    RoomRecord loadedRecord_;          // the room's bytes as loaded, or as last saved
+    std::filesystem::path roomImage_;  // the image the room was read from
+    bool open_ = false;                // a room is loaded and the window not closed since
 
     PictureBox* ItemStashPic = nullptr;
     PictureBox* TunnelPic = nullptr;
@@ -102,6 +129,13 @@ private:
     std::array<PictureBox*, 4> walls_{};  // N_Wall, S_Wall, E_Wall, W_Wall by side
     std::array<PictureBox*, 12> Column{};
 };
+
+inline constexpr const char* kRoomSaved = "Room Saved!";
+inline constexpr const char* kJumpNotAValidRoom = "Not a valid room number";
+// %1: the image the room on screen was read from; %2: the image open now.
+inline constexpr const char* kRoomOfAnotherImage =
+    "The room on screen was read from %1, not from the image open now, %2. Nothing was saved. "
+    "Choose a room set under Editor > Select Set to read the rooms of %2.";
 
 // The caption before the first room: the room set and room are not known yet.
 inline constexpr const char* kRoomEditorBlankTitle = "Room Editor: # Quest, Dungeon #-#, Room ##";

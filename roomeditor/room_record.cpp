@@ -152,4 +152,20 @@ RoomRecord encodeRoomRecord(const RoomFields& f) {
     return r;
 }
 
+RoomRecord encodeRoomSave(const RoomFields& shown, const RoomRecord& loaded) {
+    RoomRecord r = encodeRoomRecord(shown);
+    if (!isSpecialLayout(shown.layoutNumber) || !isSpecialLayout(loaded.roomLayout & 0x3F)) {
+        return r;
+    }
+    r.roomMonster = loaded.roomMonster;
+    r.roomLayout = static_cast<std::uint8_t>((loaded.roomLayout & 0xC0U) | shown.layoutNumber);
+    r.roomItems = static_cast<std::uint8_t>((loaded.roomItems & 0xE0U) | shown.itemCode);
+    r.roomSpecial = static_cast<std::uint8_t>(16 * shown.itemPosition + shown.specialCode);
+    const bool loadedStash = (loaded.roomLayout & 0x3F) == kItemStashLayout;
+    if (shown.layoutNumber == kItemStashLayout && loadedStash && loaded.roomWE != loaded.roomNS) {
+        r.roomWE = loaded.roomWE;
+    }
+    return r;
+}
+
 }  // namespace varnel

@@ -122,6 +122,16 @@ RoomFields roomFieldsOf(const DecodedRoom& room);
 // A field outside its range throws std::invalid_argument naming it, rather than spilling into its neighbours.
 RoomRecord encodeRoomRecord(const RoomFields& fields);
 
+// The bytes a room save writes for the room shown as `shown`, which was loaded (or last saved) as `loaded`.
+// They are encodeRoomRecord(shown), except for a room that was loaded with the tunnel or item-stash layout
+// and is saved with one of them: images hold all kinds of values in the bytes of these rooms that their
+// windows do not show, so such a room keeps, as loaded, its enemy byte, bits 7-6 of its layout byte and bits
+// 7-5 of its item byte; its special code is what the special list shows. An item stash writes its exit twice,
+// unless it was loaded as an item stash whose second exit byte differed from its exit: that byte, which no
+// control shows, is kept. A room that only now becomes a tunnel or item stash gets the fixed values of
+// encodeRoomRecord. So a room shown and saved without a change keeps every byte.
+RoomRecord encodeRoomSave(const RoomFields& shown, const RoomRecord& loaded);
+
 // The enemy code of a special-layout room, whatever the enemy fields hold.
 inline constexpr std::uint8_t kSpecialLayoutMonster = 0x6A;
 

@@ -91,6 +91,7 @@ bool editorMain::loadRoomSet(std::int16_t set) {
         return false;
     }
     cache_ = loaded;
+    loadedImage_ = rom.romPath();
     app_.roomSetLoaded();
     return true;
 }

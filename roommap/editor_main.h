@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 class QLabel;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     // told, false is returned and the cache keeps the set it held. Before an image is open it only records
     // the set.
     bool loadRoomSet(std::int16_t set);
+    // The image the cache was last loaded from; empty before the first load.
+    const std::filesystem::path& loadedImage() const { return loadedImage_; }
 
     // The index of the room last clicked, -1 when none.
     std::int16_t selectedRoom() const { return selectedRoom_; }
@@ -57,6 +60,7 @@ private slots:
 private:
     Application& app_;
     RoomSetCache cache_;
+    std::filesystem::path loadedImage_;
     std::array<RoomCell*, kRoomsPerSet> Rm{};
     std::array<QLabel*, 24> Label{};  // column headings 0-F, then row headings 0-7
     QPushButton* EditRoomButton = nullptr;

@@ -5,6 +5,7 @@
 #include "columns/tile_editor.h"
 #include "levels/lp_form.h"
 #include "roomdialogs/room_properties.h"
+#include "roomdialogs/room_select.h"
 #include "roomeditor/door_select.h"
 #include "roomeditor/room_editor.h"
 #include "roommap/editor_main.h"
@@ -138,6 +139,13 @@ DoorSelect& Application::doorSelect() {
     return *doorSelect_;
 }
 
+RoomSelect& Application::roomSelect() {
+    if (!roomSelect_) {
+        roomSelect_ = new RoomSelect(*this, &mainWindow());
+    }
+    return *roomSelect_;
+}
+
 const ColumnPictureLibrary& Application::columnPictures() {
     if (!columnPictures_) {
         columnPictures_ = std::make_unique<ColumnPictureLibrary>();
@@ -248,12 +256,12 @@ void Application::closeChild(QWidget* window) {
 
 void Application::closeWindowsForExit() {
     exiting_ = true;
-    // The order the editor's windows close in; RoomSelect joins this list, after RoomProperties, with its
-    // window. The level properties dialog, modal over all of them, goes before the rest.
-    const QPointer<QWidget> order[] = {
-        levelProperties_.data(), picker_.data(),     doorSelect_.data(),     about_.data(),
-        romHolder_.data(),       roomEditor_.data(), roomProperties_.data(), columnEditor_.data(),
-        warnings_.data(),        grid_.data()};
+    // The order the editor's windows close in. The level properties dialog, modal over all of them, goes
+    // before the rest.
+    const QPointer<QWidget> order[] = {levelProperties_.data(), picker_.data(),     doorSelect_.data(),
+                                       about_.data(),           romHolder_.data(),  roomEditor_.data(),
+                                       roomProperties_.data(),  roomSelect_.data(), columnEditor_.data(),
+                                       warnings_.data(),        grid_.data()};
     for (const QPointer<QWidget>& window : order) {
         closeWindow(window.data());
     }
@@ -315,8 +323,10 @@ void Application::roomSetLoaded() {
 }
 
 void Application::saveCurrentRoom() {
-    // Saving one room belongs to the room editor, which is not part of the editor yet; the menu item stays
-    // disabled until a room editor has opened a room.
+    // The menu item is enabled only while a room is open in the room editor.
+    if (roomEditor_ && roomEditor_->isOpen()) {
+        roomEditor_->Save_Menu_Click();
+    }
 }
 
 void Application::openColumnEditor() {

@@ -23,6 +23,7 @@ class DoorSelect;
 class OpenROM;
 class RoomEditor;
 class RoomProperties;
+class RoomSelect;
 class editorMain;
 class LP_Form;
 class frmAbout;
@@ -59,6 +60,7 @@ public:
     RoomEditor& roomEditor();
     RoomProperties& roomProperties();
     DoorSelect& doorSelect();
+    RoomSelect& roomSelect();
 
     // The column pictures, loaded on first use and shared by every window that draws columns. Throws
     // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
@@ -122,6 +124,7 @@ private:
     QPointer<RoomEditor> roomEditor_;
     QPointer<RoomProperties> roomProperties_;
     QPointer<DoorSelect> doorSelect_;
+    QPointer<RoomSelect> roomSelect_;
 };
 
 }  // namespace varnel

@@ -181,5 +181,62 @@ TEST(RoomRecordRoundTrip, FieldsWithoutAnEntryKeepTheRoomsOwnBits) {
     }
 }
 
+// A save writes the bytes the windows show; only the bits a tunnel or item stash has no control for are kept
+// as loaded, and only while the room stays a tunnel or item stash.
+TEST(EncodeRoomSave, SpecialRoomsKeepTheBitsNoControlShows) {
+    struct Case {
+        const char* what;
+        RoomRecord loaded;
+        std::uint8_t layout;  // saved with this layout, nothing else edited
+        RoomRecord saved;
+    };
+    const Case cases[] = {
+        {"tunnel as loaded", record(0x12, 0x34, 0x81, 0x7E, 0xE5, 0x3B), 0x3E,
+         record(0x12, 0x34, 0x81, 0x7E, 0xE5, 0x3B)},
+        {"item stash as loaded", record(0x05, 0x99, 0x23, 0xBF, 0xA5, 0xC4), 0x3F,
+         record(0x05, 0x99, 0x23, 0xBF, 0xA5, 0xC4)},
+        {"tunnel made an item stash", record(0x12, 0x34, 0x81, 0x7E, 0xE5, 0x3B), 0x3F,
+         record(0x12, 0x12, 0x81, 0x7F, 0xE5, 0x3B)},
+        {"item stash made a tunnel", record(0x05, 0x99, 0x23, 0xBF, 0xA5, 0xC4), 0x3E,
+         record(0x05, 0x00, 0x23, 0xBE, 0xA5, 0xC4)},
+        {"normal room made a tunnel", record(0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25), 0x3E,
+         record(0x00, 0x00, 0x6A, 0x3E, 0x03, 0x20)},
+        {"normal room made an item stash", record(0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25), 0x3F,
+         record(0x00, 0x00, 0x6A, 0x3F, 0x03, 0x20)},
+        {"tunnel made a normal room", record(0x12, 0x34, 0x81, 0x7E, 0xE5, 0x3B), 0x07,
+         record(0x26, 0x24, 0x81, 0x47, 0xE5, 0x3B)},
+        {"normal room as loaded", record(0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25), 0x12,
+         record(0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoomFields shown = roomFieldsOf(decodeRoomRecord(c.loaded));
+        shown.layoutNumber = c.layout;
+        EXPECT_EQ(encodeRoomSave(shown, c.loaded), c.saved);
+    }
+}
+
+TEST(EncodeRoomSave, EditsOfASpecialRoomAreWritten) {
+    const RoomRecord loaded = record(0x12, 0x34, 0x81, 0x7E, 0xE5, 0x3B);
+    RoomFields shown = roomFieldsOf(decodeRoomRecord(loaded));
+    shown.tunnelExit1 = 0x21;
+    shown.tunnelExit2 = 0x43;
+    shown.itemCode = 0x1A;
+    shown.itemPosition = 1;
+    shown.specialCode = 6;
+    EXPECT_EQ(encodeRoomSave(shown, loaded), record(0x21, 0x43, 0x81, 0x7E, 0xFA, 0x16));
+
+    // An item stash writes its exit twice, as it was loaded; a second exit byte of its own stays.
+    const RoomRecord stash = record(0x72, 0x72, 0x6A, 0x3F, 0x05, 0x20);
+    shown = roomFieldsOf(decodeRoomRecord(stash));
+    shown.tunnelExit1 = 0x05;
+    EXPECT_EQ(encodeRoomSave(shown, stash), record(0x05, 0x05, 0x6A, 0x3F, 0x05, 0x20));
+    const RoomRecord oddStash = record(0x72, 0xC1, 0x6A, 0x3F, 0x05, 0x20);
+    EXPECT_EQ(encodeRoomSave(shown, oddStash), record(0x05, 0xC1, 0x6A, 0x3F, 0x05, 0x20));
+    // Fields out of range are refused as encodeRoomRecord refuses them.
+    shown.itemCode = 0x20;
+    EXPECT_THROW(encodeRoomSave(shown, loaded), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace varnel

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -187,6 +191,69 @@ TEST(RoomSetCache, AFailedLoadKeepsWhatTheCacheHeld) {
     EXPECT_THROW(cache.load(dir / "missing.nes"), ImageError);
     EXPECT_EQ(cache.room(7), (RoomRecord{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(cache.getRmNS(127), patternByte(offsetOf(4, 0, 127)));
+}
+
+// The whole-file diff of one room's save: exactly its six bytes, one in each table of its own set.
+TEST(WriteRoomRecord, WritesTheSixBytesOfTheRoomInItsOwnSetAndNothingElse) {
+    struct Case {
+        int set;
+        std::int16_t room;
+        std::array<std::uint32_t, 6> offsets;
+    };
+    const Case cases[] = {
+        {1, 0x05, {0x18715, 0x18795, 0x18815, 0x18895, 0x18915, 0x18995}},
+        {4, 0x05, {0x19015, 0x19095, 0x19115, 0x19195, 0x19215, 0x19295}},
+        {4, 0x7F, {0x1908F, 0x1910F, 0x1918F, 0x1920F, 0x1928F, 0x1930F}},
+        {2, 0x00, {0x18A10, 0x18A90, 0x18B10, 0x18B90, 0x18C10, 0x18C90}},
+    };
+    const RoomRecord written{0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set * 1000 + c.room);
+        TempDir dir;
+        const fs::path image = test::writePatternImage(dir, kImageSize);
+        const auto before = readFile(image);
+        writeRoomRecord(image, c.set, c.room, written);
+        const auto after = readFile(image);
+        ASSERT_EQ(after.size(), before.size());
+        const RoomRecordBytes values = recordBytes(written);
+        std::map<std::size_t, std::uint8_t> expected;
+        for (std::size_t t = 0; t < 6; ++t) {
+            expected[c.offsets[t]] = values[t];
+        }
+        EXPECT_EQ(test::changedBytes(before, after), expected);
+    }
+}
+
+TEST(WriteRoomRecord, RefusesBeforeWritingAnything) {
+    TempDir dir;
+    const fs::path image = test::writePatternImage(dir, kImageSize);
+    const fs::path shortImage = test::writePatternImage(dir, kRoomSetBlockStart + 0x2FF, "short.nes");
+    const fs::path readOnly = test::writePatternImage(dir, kImageSize, "read-only.nes");
+    fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::create_directory(dir / "folder.nes");
+    const RoomRecord record{1, 2, 3, 4, 5, 6};
+
+    for (const auto& [set, room] : {std::pair{0, 5}, {5, 5}, {1, -1}, {1, 128}}) {
+        EXPECT_THROW(writeRoomRecord(image, set, static_cast<std::int16_t>(room), record), std::out_of_range)
+            << set << " " << room;
+    }
+    // Room 0 of set 1 would fit in the short file; the whole set would not.
+    for (const fs::path& bad : {shortImage, readOnly, dir / "folder.nes", dir / "missing.nes"}) {
+        SCOPED_TRACE(bad.filename().string());
+        const auto before = fs::is_regular_file(bad) ? readFile(bad) : std::vector<std::uint8_t>{};
+        try {
+            writeRoomRecord(bad, 1, 0, record);
+            ADD_FAILURE() << "written";
+        } catch (const ImageError& error) {
+            EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();
+        }
+        if (fs::is_regular_file(bad)) {
+            EXPECT_EQ(readFile(bad), before);
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing.nes"));
+    EXPECT_EQ(readFile(image), readFile(test::writePatternImage(dir, kImageSize, "fresh.nes")));
 }
 
 }  // namespace

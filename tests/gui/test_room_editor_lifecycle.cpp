@@ -1,5 +1,6 @@
 #include "tests/gui/room_editor_fixture.h"
 
+#include "roomdialogs/room_select.h"
 #include "roomeditor/room_record.h"
 #include "shell/about_box.h"
 #include "shell/warning_form.h"
@@ -60,15 +61,16 @@ TEST_F(RoomEditorLifecycleTest, ClosingEitherWindowClosesBothOnce) {
 
 TEST_F(RoomEditorLifecycleTest, ExitClosesTheDoorDialogFirstAndTheRoomWindowsAfterTheImageHolder) {
     openRoom(1, 0x23);
-    QWidget* windows[] = {&doors(),      &app.aboutBox(),    &rom(),  &editor(),
-                          &properties(), &app.warningForm(), &grid(), &frame()};
+    QWidget* windows[] = {&doors(),          &app.aboutBox(),    &rom(),  &editor(), &properties(),
+                          &app.roomSelect(), &app.warningForm(), &grid(), &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);
     }
     action("Exit_Menu")->trigger();
-    EXPECT_EQ(recorder.order, QStringList({"DoorSelect", "frmAbout", "OpenROM", "RoomEditor",
-                                           "RoomProperties", "WarningForm", "editorMain", "BackMDI"}));
+    EXPECT_EQ(recorder.order,
+              QStringList({"DoorSelect", "frmAbout", "OpenROM", "RoomEditor", "RoomProperties", "RoomSelect",
+                           "WarningForm", "editorMain", "BackMDI"}));
     EXPECT_FALSE(editorFrame()->isVisible());
     EXPECT_FALSE(propertiesFrame()->isVisible());
 }
