@@ -105,6 +105,14 @@ void BackMDI::Save_Menu_Click() {
         app_.tell(this, QString::fromUtf8(kOpenImageFirst));
         return;
     }
+    // When the room set of a newly opened image failed to load, the cache still holds the rooms of the image
+    // before: they must not be written over the rooms of this one.
+    const editorMain& grid = app_.roomGrid();
+    if (!grid.loadedImage().empty() && grid.loadedImage() != rom.romPath()) {
+        app_.tell(this, QString::fromUtf8(kRoomSetOfAnotherImage)
+                            .arg(QString::fromStdString(grid.loadedImage().string()), rom.romLocation()));
+        return;
+    }
     bool saved = false;
     if (!app_.attempt(this, [&] { saved = app_.roomGrid().cache().SaveAllRooms(rom.romPath()); })) {
         return;

@@ -227,6 +227,37 @@ TEST_F(MainWindowTest, SaveBeforeAnyImageWritesNothingAndSaysWhy) {
     EXPECT_FALSE(std::filesystem::exists(toPath(OpenROM::defaultLocation())));
 }
 
+// Another image whose room set then failed to load: the cache still holds the rooms of the image before, and
+// "Save" must not write them into the new one.
+TEST_F(MainWindowTest, SaveRefusesTheRoomSetOfAnImageOpenedBefore) {
+    const auto first = makeImage("first.nes", 1);
+    openRom(first);
+    const auto second = dir / "second.nes";
+    writeFile(second, std::vector<std::uint8_t>(0x18800, 0));
+    rom().setRomLocation(QString::fromStdString(second.string()));
+    rom().openButton_Click();
+    ASSERT_EQ(messages.size(), 1) << "the failed load is reported";
+    std::filesystem::rename(makeImage("whole.nes", 2), second);  // whole again by the time the user saves
+    const std::vector<std::uint8_t> firstBefore = readFile(first);
+    const std::vector<std::uint8_t> secondBefore = readFile(second);
+    messages.clear();
+
+    action("Save_Menu")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(first.string())))
+        << messages.front().toStdString();
+    EXPECT_NE(messages.front(), kRoomSetSaved);
+    EXPECT_EQ(readFile(second), secondBefore);
+    EXPECT_EQ(readFile(first), firstBefore);
+
+    // Once the new image's set is read, "Save" writes into it again.
+    action("D1_1")->trigger();
+    messages.clear();
+    action("Save_Menu")->trigger();
+    EXPECT_EQ(messages, QStringList{kRoomSetSaved});
+    EXPECT_EQ(readFile(second), secondBefore);
+}
+
 TEST_F(MainWindowTest, SaveWritesExactlyTheActiveSetsChangedRoom) {
     const auto image = makeImage("rom.nes");
     openRom(image);
