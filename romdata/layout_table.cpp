@@ -20,6 +20,14 @@ std::optional<std::uint8_t> upperHexDigit(char c) {
     return std::nullopt;
 }
 
+void checkLayout(int layout) {
+    if (layout < 0 || layout >= kLayoutCount) {
+        throw std::out_of_range("layout " + std::to_string(layout) + " is outside 0 to 41");
+    }
+}
+
+constexpr std::string_view kLayoutTableRegion = "the layout table";
+
 }  // namespace
 
 std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
@@ -47,14 +55,19 @@ std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
 }
 
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
-    if (layout < 0 || layout >= kLayoutCount) {
-        throw std::out_of_range("layout " + std::to_string(layout) + " is outside 0 to 41");
-    }
+    checkLayout(layout);
     LayoutColumns codes{};
     ImageFile file = ImageFile::openForReading(image);
-    file.requireSize(kLayoutTableEnd, "the layout table");
+    file.requireSize(kLayoutTableEnd, kLayoutTableRegion);
     file.read(layoutRecordOffset(layout), codes);
     return codes;
+}
+
+void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes) {
+    checkLayout(layout);
+    ImageFile file = ImageFile::openForWriting(image, kLayoutTableEnd, kLayoutTableRegion);
+    file.write(layoutRecordOffset(layout), codes);
+    file.close();
 }
 
 void LayoutReader::readLayout(const std::filesystem::path& image, std::string_view layoutText) {

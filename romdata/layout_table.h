@@ -33,6 +33,10 @@ std::optional<std::uint8_t> layoutNumberFromText(std::string_view text);
 // The 12 codes of one layout (0-41), read in one open.
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
 
+// Writes the 12 codes of one layout (0-41) as they are, in one open; the only writer of the table. A failure
+// throws ImageError, before any byte is written where the file allows it to be known.
+void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes);
+
 // The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag
 // tells whether the last text named the tunnel or the item stash instead.
 class LayoutReader {
