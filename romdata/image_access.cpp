@@ -223,8 +223,7 @@ void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
         if (got == 0) {
             throw ImageError(path_, "Cannot read " + path_.string() +
                                         ": it became shorter while it was being read (another program may "
-                                        "have changed it); it now ends before offset " +
-                                        offsetText(offset + done));
+                                        "have changed it)");
         }
         done += static_cast<std::size_t>(got);
     }
@@ -338,7 +337,7 @@ void ImageFile::close() {
     }
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
         const int error = errno;
-        failWrite(cannot + reasonFromErrno(error) + ".", true);
+        failWrite(cannot + "closing the file failed (" + reasonFromErrno(error) + ").", true);
     }
 }
 

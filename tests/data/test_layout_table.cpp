@@ -127,5 +127,28 @@ TEST(ReadLayoutRecord, RefusesLayoutNumbersWithoutARecord) {
     EXPECT_THROW(readLayoutRecord(image, -1), std::out_of_range);
 }
 
+TEST(WriteLayoutRecord, WritesTheTwelveCodesOfItsRecordAndNothingElse) {
+    TempDir dir;
+    const fs::path image = test::writePatternImage(dir, 0x20010);
+    const auto before = test::readFile(image);
+    const LayoutColumns codes = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0x98};
+    writeLayoutRecord(image, 0x0A, codes);
+    std::map<std::size_t, std::uint8_t> expected;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        if (codes[k] != before[0x16166 + k]) {
+            expected[0x16166 + k] = codes[k];
+        }
+    }
+    const auto after = test::readFile(image);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(test::changedBytes(before, after), expected);
+    EXPECT_EQ(readLayoutRecord(image, 0x0A), codes);
+
+    writeLayoutRecord(image, 0x0A, readLayoutRecord(image, 0x0A));
+    EXPECT_EQ(test::readFile(image), after) << "writing back what was read changes nothing";
+    EXPECT_THROW(writeLayoutRecord(image, 42, codes), std::out_of_range);
+    EXPECT_EQ(test::readFile(image), after);
+}
+
 }  // namespace
 }  // namespace varnel
