@@ -155,18 +155,21 @@ ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std
 // Every check is made on the open descriptor, never on the path again, so it holds for the file that will be
 // read or written.
 void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view region) {
-    const std::string cannot =
-        std::string(forWriting ? "Cannot write " : "Cannot open ") + path_.string() + ": ";
+    // Built only when something fails: opening is on the path of every read.
+    const auto cannot = [&](const std::string& why) {
+        return ImageError(path_,
+                          (forWriting ? "Cannot write " : "Cannot open ") + path_.string() + ": " + why);
+    };
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
         const int error = errno;
-        throw ImageError(path_, cannot + reasonFromErrno(error));
+        throw cannot(reasonFromErrno(error));
     }
     if (S_ISDIR(status.st_mode)) {
-        throw ImageError(path_, cannot + "it is a folder, not an image file");
+        throw cannot("it is a folder, not an image file");
     }
     if (!S_ISREG(status.st_mode) || status.st_size < 0) {
-        throw ImageError(path_, cannot + "it is not a regular file");
+        throw cannot("it is not a regular file");
     }
     size_ = static_cast<std::uint64_t>(status.st_size);
     device_ = static_cast<std::uint64_t>(status.st_dev);
@@ -177,7 +180,7 @@ void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view
     // The permission bits are checked as well as the open, because an administrator's open succeeds on a file
     // the user marked read-only, and the editor should respect that mark.
     if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        throw ImageError(path_, cannot + "the file is read-only");
+        throw cannot("the file is read-only");
     }
     region_ = region;
     requireLength(path_, size_, end, region);
@@ -317,10 +320,11 @@ void ImageFile::close() {
         closeQuietly();
         throw ImageError(path_, *failure_);
     }
-    const std::string cannot = "Cannot write " + path_.string() + ": ";
     if (calls_->fsync(fd_) != 0) {
         const int error = errno;
-        failWrite(cannot + "the disk did not confirm the changes (" + reasonFromErrno(error) + ").", true);
+        failWrite("Cannot write " + path_.string() + ": the disk did not confirm the changes (" +
+                      reasonFromErrno(error) + ").",
+                  true);
     }
     checkUnchanged();
     // The bytes went to the file that was opened; if the path names another one now, the user's image is not
@@ -337,7 +341,9 @@ void ImageFile::close() {
     }
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
         const int error = errno;
-        failWrite(cannot + "closing the file failed (" + reasonFromErrno(error) + ").", true);
+        failWrite(
+            "Cannot write " + path_.string() + ": closing the file failed (" + reasonFromErrno(error) + ").",
+            true);
     }
 }
 

@@ -45,7 +45,9 @@ std::shared_ptr<RoomSetCache> filledCache(int set) {
     auto cache = std::make_shared<RoomSetCache>();
     cache->setRoomSet(static_cast<std::int16_t>(set));
     for (std::int16_t room = 0; room < RoomSetCache::kCells; ++room) {
-        const auto cell = [room](int table) { return static_cast<std::uint8_t>(room * 3 + table * 41 + 0x5A); };
+        const auto cell = [room](int table) {
+            return static_cast<std::uint8_t>(room * 3 + table * 41 + 0x5A);
+        };
         cache->resetRoom(room, cell(0), cell(1), cell(2), cell(3), cell(4), cell(5));
     }
     return cache;
@@ -90,7 +92,8 @@ std::shared_ptr<LevelRecord> filledLevel() {
     record->levelNumber = 0x09;
     record->stairs = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x7F, 0x0E, 0xFF};
     record->boss = 0x45;
-    record->map = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01, 0xAA};
+    record->map = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF,
+                   0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01, 0xAA};
     return record;
 }
 
@@ -100,7 +103,8 @@ std::string levelName(int quest, int level) {
 
 Operation writeLevel(int quest, int level) {
     auto record = filledLevel();
-    return {"writeLevelRecord of " + levelName(quest, level), true, levelRecordBase(quest, level) + kLevelRecordSize,
+    return {"writeLevelRecord of " + levelName(quest, level), true,
+            levelRecordBase(quest, level) + kLevelRecordSize,
             [=](const fs::path& p) { writeLevelRecord(p, quest, level, *record); },
             [record] { return levelState(*record); }};
 }
@@ -170,7 +174,7 @@ struct Outcome {
     std::optional<Bytes> after;  // the regular file at the path afterwards, if there is one
     std::optional<std::string> error;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> written;  // what reached a file, as the disk saw it
-    std::map<std::size_t, std::uint8_t> cleanChanges;             // what the operation writes when all goes well
+    std::map<std::size_t, std::uint8_t> cleanChanges;  // what the operation writes when all goes well
 };
 
 bool contains(const std::string& text, const std::string& part) {
@@ -280,48 +284,103 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a missing file", [](const TempDir& d, const Operation&) { return d / "missing.nes"; }, {},
-     {"does not exist"}, {"does not exist"}, stillMissing},
+    {"a missing file",
+     [](const TempDir& d, const Operation&) { return d / "missing.nes"; },
+     {},
+     {"does not exist"},
+     {"does not exist"},
+     stillMissing},
     {"a folder",
      [](const TempDir& d, const Operation&) {
          fs::create_directory(d / "folder.nes");
          return d / "folder.nes";
      },
-     {}, {"it is a folder"}, {"it is a folder"}, stillAFolder},
+     {},
+     {"it is a folder"},
+     {"it is a folder"},
+     stillAFolder},
     {"a read-only file",
      [](const TempDir& d, const Operation& op) {
          const fs::path image = patternImage(d, op);
          fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          return image;
      },
-     {}, {"the file is read-only", "Cannot write"}, {}, onlyWrittenBytesChanged},
+     {},
+     {"the file is read-only", "Cannot write"},
+     {},
+     onlyWrittenBytesChanged},
     {"a file one byte too short",
-     [](const TempDir& d, const Operation& op) { return test::writePatternImage(d, op.needs - 1); }, {},
-     {"is too short for ", " bytes, but "}, {"is too short for ", " bytes, but "}, onlyWrittenBytesChanged},
+     [](const TempDir& d, const Operation& op) { return test::writePatternImage(d, op.needs - 1); },
+     {},
+     {"is too short for ", " bytes, but "},
+     {"is too short for ", " bytes, but "},
+     onlyWrittenBytesChanged},
     {"a file just long enough",
-     [](const TempDir& d, const Operation& op) { return test::writePatternImage(d, op.needs); }, {}, {}, {},
+     [](const TempDir& d, const Operation& op) { return test::writePatternImage(d, op.needs); },
+     {},
+     {},
+     {},
      onlyWrittenBytesChanged},
-    {"shortened by another program after the open", patternImage, acting(Call::Fstat, 0, shorten, true),
-     {"changed by another program", "Nothing was written"}, {"became shorter"}, keptShort},
-    {"shortened by another program during the write", patternImage, acting(Call::Pwrite, 0, shorten),
-     {"changed by another program", "may be partly written"}, {}, neverLonger},
-    {"replaced by a shorter file after the open", patternImage,
-     acting(Call::Fstat, 0, replaceWithShorterFile, true), {"replaced or removed by another program"}, {},
+    {"shortened by another program after the open",
+     patternImage,
+     acting(Call::Fstat, 0, shorten, true),
+     {"changed by another program", "Nothing was written"},
+     {"became shorter"},
+     keptShort},
+    {"shortened by another program during the write",
+     patternImage,
+     acting(Call::Pwrite, 0, shorten),
+     {"changed by another program", "may be partly written"},
+     {},
+     neverLonger},
+    {"replaced by a shorter file after the open",
+     patternImage,
+     acting(Call::Fstat, 0, replaceWithShorterFile, true),
+     {"replaced or removed by another program"},
+     {},
      replacementUntouched},
-    {"swapped for a pipe before the open", patternImage, acting(Call::Open, 0, swapForPipe),
-     {"not a regular file"}, {"not a regular file"}, pipeLeftAndImageUntouched},
-    {"EIO on the first write", patternImage, failing(Call::Pwrite, 0, EIO),
-     {"Cannot write", "Input/output error", "Nothing was written"}, {}, onlyWrittenBytesChanged},
-    {"EIO on a later write", patternImage, failing(Call::Pwrite, 1, EIO),
-     {"Cannot write", "Input/output error", "may be partly written"}, {}, onlyWrittenBytesChanged, 8},
-    {"a full disk", patternImage, failing(Call::Pwrite, 0, ENOSPC), {"No space left on device"}, {},
+    {"swapped for a pipe before the open",
+     patternImage,
+     acting(Call::Open, 0, swapForPipe),
+     {"not a regular file"},
+     {"not a regular file"},
+     pipeLeftAndImageUntouched},
+    {"EIO on the first write",
+     patternImage,
+     failing(Call::Pwrite, 0, EIO),
+     {"Cannot write", "Input/output error", "Nothing was written"},
+     {},
      onlyWrittenBytesChanged},
-    {"EIO on the sync", patternImage, failing(Call::Fsync, 0, EIO),
-     {"did not confirm the changes", "Input/output error", "may be partly written"}, {},
+    {"EIO on a later write",
+     patternImage,
+     failing(Call::Pwrite, 1, EIO),
+     {"Cannot write", "Input/output error", "may be partly written"},
+     {},
+     onlyWrittenBytesChanged,
+     8},
+    {"a full disk",
+     patternImage,
+     failing(Call::Pwrite, 0, ENOSPC),
+     {"No space left on device"},
+     {},
      onlyWrittenBytesChanged},
-    {"EIO on the close", patternImage, failing(Call::Close, 0, EIO),
-     {"Input/output error", "may be partly written"}, {}, onlyWrittenBytesChanged},
-    {"EIO on the read", patternImage, failing(Call::Pread, 0, EIO), {}, {"Cannot read", "Input/output error"},
+    {"EIO on the sync",
+     patternImage,
+     failing(Call::Fsync, 0, EIO),
+     {"did not confirm the changes", "Input/output error", "may be partly written"},
+     {},
+     onlyWrittenBytesChanged},
+    {"EIO on the close",
+     patternImage,
+     failing(Call::Close, 0, EIO),
+     {"Input/output error", "may be partly written"},
+     {},
+     onlyWrittenBytesChanged},
+    {"EIO on the read",
+     patternImage,
+     failing(Call::Pread, 0, EIO),
+     {},
+     {"Cannot read", "Input/output error"},
      onlyWrittenBytesChanged},
 };
 
@@ -370,8 +429,9 @@ void runCase(const std::function<Operation()>& make, const CleanRun& clean, cons
         ASSERT_FALSE(o.error) << *o.error;
         EXPECT_EQ(op.state(), clean.state);
     } else {
-        // Every writer makes each of the calls the cases break (open, write, sync, close), more than one write
-        // when writes are cut short, and every reader reads: a case that did not happen is a call skipped.
+        // Every writer makes each of the calls the cases break (open, write, sync, close), more than one
+        // write when writes are cut short, and every reader reads: a case that did not happen is a call
+        // skipped.
         EXPECT_TRUE(c.fault.nth < 0 || fired) << "the operation never made the call that fails";
         ASSERT_TRUE(o.error) << "reported success";
         EXPECT_TRUE(contains(*o.error, o.image.string())) << *o.error;

@@ -80,7 +80,8 @@ ssize_t FaultyDisk::pwrite(int fd, const void* buffer, std::size_t count, off_t 
     }
     const ssize_t result = FileCalls::pwrite(fd, buffer, std::min(count, largestWrite_), offset);
     if (result > 0) {
-        written_.emplace_back(offset, static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(result));
+        written_.emplace_back(offset,
+                              static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(result));
     }
     after(Call::Pwrite);
     return result;

@@ -14,8 +14,8 @@ namespace varnel::test {
 enum class Call { Open, Fstat, Stat, Pread, Pwrite, Fsync, Close };
 
 // One thing going wrong at one system call of image access: call number `nth` (from 0) of its kind fails with
-// `error`, or `act` changes the file around it (shortens it, replaces it, swaps it for a pipe), before the call
-// runs or right after it returned.
+// `error`, or `act` changes the file around it (shortens it, replaces it, swaps it for a pipe), before the
+// call runs or right after it returned.
 struct Fault {
     Call call = Call::Open;
     int nth = -1;  // -1: nothing goes wrong
