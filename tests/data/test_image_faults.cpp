@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -186,15 +187,16 @@ bool contains(const std::string& text, const std::string& part) {
 void onlyWrittenBytesChanged(const Outcome& o) {
     ASSERT_TRUE(o.after);
     ASSERT_EQ(o.after->size(), o.before.size());
-    for (std::size_t i = 0; i < o.before.size(); ++i) {
-        bool reached = false;
-        for (const auto& [first, end] : o.written) {
-            reached = reached || (i >= first && i < end);
+    Bytes expected = o.before;
+    for (const auto& [first, end] : o.written) {
+        for (auto good = o.cleanChanges.lower_bound(first); good != o.cleanChanges.end() && good->first < end;
+             ++good) {
+            expected.at(good->first) = good->second;
         }
-        const auto good = o.cleanChanges.find(i);
-        const std::uint8_t expected = reached && good != o.cleanChanges.end() ? good->second : o.before[i];
-        ASSERT_EQ((*o.after)[i], expected) << "at " << offsetText(i);
     }
+    const auto differ = std::mismatch(o.after->begin(), o.after->end(), expected.begin());
+    ASSERT_TRUE(differ.first == o.after->end())
+        << "at " << offsetText(static_cast<std::size_t>(differ.first - o.after->begin()));
     if (o.error && !o.written.empty()) {
         EXPECT_TRUE(contains(*o.error, "may be partly written")) << *o.error;
         EXPECT_TRUE(contains(*o.error, offsetText(o.written.front().first))) << *o.error;
