@@ -1,6 +1,7 @@
 #include "romdata/image_access.h"
 
 #include "romdata/file_calls.h"
+#include "romdata/image_messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,63 +9,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 namespace varnel {
 
 namespace fs = std::filesystem;
 
+namespace msg = image_messages;
+
 namespace {
-
-std::string reasonFromErrno(int error) {
-    return error != 0 ? std::generic_category().message(error) : std::string("unknown error");
-}
-
-// What the user got wrong when picking a file, in words, where the system's own text would puzzle.
-std::string openFailure(int error) {
-    switch (error) {
-        case ENOENT:
-            return "the file does not exist";
-        case EISDIR:
-            return "it is a folder, not an image file";
-        case ENXIO:  // a socket, or a device with nothing behind it
-            return "it is not a regular file";
-        default:
-            return reasonFromErrno(error);
-    }
-}
-
-// "the room sets reach", "the layout table reaches": the messages are sentences, so the verb follows the
-// region's last word.
-std::string reachesFor(std::string_view region) {
-    const std::size_t lastWord = region.find_last_of(' ') + 1;
-    const std::string_view word = region.substr(lastWord);
-    const bool plural = word.size() > 1 && word.back() == 's' && word[word.size() - 2] != 's';
-    return plural ? "reach" : "reaches";
-}
 
 void requireLength(const fs::path& path, std::uint64_t size, std::uint64_t end, std::string_view region) {
     if (size < end) {
-        throw ImageError(path, path.string() + " is too short for " + std::string(region) + ": it has " +
-                                   std::to_string(size) + " bytes, but " + std::string(region) + " " +
-                                   reachesFor(region) + " offset " + offsetText(end - 1));
+        throw ImageError(path, msg::tooShort(path, size, end, region));
     }
-}
-
-// The runs written so far, as a reader of a message wants them: "0x19435 to 0x19438 and 0x1943B".
-std::string runsText(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs) {
-    std::string text;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == runs.size() ? " and " : ", ";
-        }
-        const auto [first, end] = runs[i];
-        text += offsetText(first);
-        if (end - first > 1) {
-            text += " to " + offsetText(end - 1);
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -86,6 +43,7 @@ ImageFile::ImageFile(ImageFile&& other) noexcept
       calls_(other.calls_),
       fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
+      writing_(other.writing_),
       writableEnd_(other.writableEnd_),
       region_(std::move(other.region_)),
       device_(other.device_),
@@ -100,6 +58,7 @@ ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
         calls_ = other.calls_;
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
+        writing_ = other.writing_;
         writableEnd_ = other.writableEnd_;
         region_ = std::move(other.region_);
         device_ = other.device_;
@@ -132,7 +91,7 @@ ImageFile ImageFile::openForReading(const fs::path& path) {
     const int fd = calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw ImageError(path, "Cannot open " + path.string() + ": " + openFailure(error));
+        throw ImageError(path, "Cannot open " + path.string() + ": " + msg::openFailure(error));
     }
     ImageFile file(path, calls, fd);
     file.checkOpened(false, 0, {});
@@ -145,7 +104,7 @@ ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std
     const int fd = calls.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw ImageError(path, "Cannot write " + path.string() + ": " + openFailure(error));
+        throw ImageError(path, "Cannot write " + path.string() + ": " + msg::openFailure(error));
     }
     ImageFile file(path, calls, fd);
     file.checkOpened(true, end, region);
@@ -163,7 +122,7 @@ void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
         const int error = errno;
-        throw cannot(reasonFromErrno(error));
+        throw cannot(msg::reason(error));
     }
     if (S_ISDIR(status.st_mode)) {
         throw cannot("it is a folder, not an image file");
@@ -184,6 +143,7 @@ void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view
     }
     region_ = region;
     requireLength(path_, size_, end, region);
+    writing_ = true;
     writableEnd_ = end;
 }
 
@@ -221,7 +181,7 @@ void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
         }
         if (got < 0) {
             const int error = errno;
-            throw ImageError(path_, "Cannot read " + path_.string() + ": " + reasonFromErrno(error));
+            throw ImageError(path_, "Cannot read " + path_.string() + ": " + msg::reason(error));
         }
         if (got == 0) {
             throw ImageError(path_, "Cannot read " + path_.string() +
@@ -260,7 +220,7 @@ void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
         if (put <= 0) {
             // A write of no bytes at all would loop for ever; the disk is as good as full.
             const int error = put < 0 ? errno : ENOSPC;
-            failWrite("Cannot write " + path_.string() + ": " + reasonFromErrno(error) + ".");
+            failWrite("Cannot write " + path_.string() + ": " + msg::reason(error) + ".");
         }
         noteWritten(offset + done, static_cast<std::uint64_t>(put));
         done += static_cast<std::size_t>(put);
@@ -273,7 +233,7 @@ void ImageFile::checkUnchanged() {
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
         const int error = errno;
-        failWrite("Cannot write " + path_.string() + ": " + reasonFromErrno(error) + ".");
+        failWrite("Cannot write " + path_.string() + ": " + msg::reason(error) + ".");
     }
     if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != size_) {
         failWrite(path_.string() + " was changed by another program while it was being saved: it had " +
@@ -290,18 +250,8 @@ void ImageFile::noteWritten(std::uint64_t offset, std::uint64_t count) {
 }
 
 void ImageFile::failWrite(const std::string& reason, bool writtenMayNotBeOnDisk) {
-    std::string message = reason;
-    if (written_.empty()) {
-        message += " Nothing was written.";
-    } else if (writtenMayNotBeOnDisk) {
-        message += " The image may be partly written: bytes " + runsText(written_) + " of " + region_ +
-                   " were written but may not all have reached the disk. Check your copy of the image.";
-    } else {
-        message += " The image may be partly written: of " + region_ + ", bytes " + runsText(written_) +
-                   " were written before the failure, the rest not. Check your copy of the image.";
-    }
-    failure_ = message;
-    throw ImageError(path_, message);
+    failure_ = reason + msg::leftBehind(written_, region_, writtenMayNotBeOnDisk);
+    throw ImageError(path_, *failure_);
 }
 
 void ImageFile::close() {
@@ -311,7 +261,7 @@ void ImageFile::close() {
         }
         return;
     }
-    if (writableEnd_ == 0) {
+    if (!writing_) {
         // Nothing of a reader's can be lost at its close.
         calls_->close(std::exchange(fd_, -1));
         return;
@@ -323,7 +273,7 @@ void ImageFile::close() {
     if (calls_->fsync(fd_) != 0) {
         const int error = errno;
         failWrite("Cannot write " + path_.string() + ": the disk did not confirm the changes (" +
-                      reasonFromErrno(error) + ").",
+                      msg::reason(error) + ").",
                   true);
     }
     checkUnchanged();
@@ -342,7 +292,7 @@ void ImageFile::close() {
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
         const int error = errno;
         failWrite(
-            "Cannot write " + path_.string() + ": closing the file failed (" + reasonFromErrno(error) + ").",
+            "Cannot write " + path_.string() + ": closing the file failed (" + msg::reason(error) + ").",
             true);
     }
 }

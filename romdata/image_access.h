@@ -83,7 +83,8 @@ private:
     FileCalls* calls_ = nullptr;
     int fd_ = -1;
     std::uint64_t size_ = 0;
-    std::uint64_t writableEnd_ = 0;  // 0 when opened for reading
+    bool writing_ = false;
+    std::uint64_t writableEnd_ = 0;
     std::string region_;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
