@@ -75,7 +75,9 @@ void storeLevelRecord(const LevelRecord& r, std::span<std::uint8_t, kLevelRecord
 LevelRecord readLevelRecord(const std::filesystem::path& image, int quest, int level) {
     const std::uint32_t base = levelRecordBase(quest, level);
     ImageFile file = ImageFile::openForReading(image);
-    file.requireSize(base + kLevelRecordSize, levelRegion(quest, level));
+    if (file.size() < base + kLevelRecordSize) {  // the region's name is only wanted for the message
+        file.requireSize(base + kLevelRecordSize, levelRegion(quest, level));
+    }
     // Read as one run; the game's bytes 4, 5, 8 and 9 come along but are not kept.
     std::array<std::uint8_t, kLevelRecordSize> bytes{};
     file.read(base, bytes);

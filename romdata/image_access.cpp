@@ -1,47 +1,26 @@
 #include "romdata/image_access.h"
 
+#include "romdata/file_calls.h"
+#include "romdata/image_messages.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 
 namespace varnel {
 
 namespace fs = std::filesystem;
 
+namespace msg = image_messages;
+
 namespace {
-
-std::string reasonFromErrno(int error) {
-    return error != 0 ? std::generic_category().message(error) : std::string("unknown error");
-}
-
-// Checks the things a user can get wrong when picking a file, so the message says which one it was.
-std::uint64_t checkedSize(const fs::path& path, std::string_view verb) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    const std::string cannot = "Cannot " + std::string(verb) + " " + path.string() + ": ";
-    if (ec || !fs::exists(status)) {
-        throw ImageError(path, cannot + (ec && ec != std::errc::no_such_file_or_directory
-                                             ? ec.message()
-                                             : std::string("the file does not exist")));
-    }
-    if (fs::is_directory(status)) {
-        throw ImageError(path, cannot + "it is a folder, not an image file");
-    }
-    if (!fs::is_regular_file(status)) {
-        throw ImageError(path, cannot + "it is not a regular file");
-    }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) {
-        throw ImageError(path, cannot + ec.message());
-    }
-    return size;
-}
 
 void requireLength(const fs::path& path, std::uint64_t size, std::uint64_t end, std::string_view region) {
     if (size < end) {
-        throw ImageError(path, path.string() + " is too short for " + std::string(region) + ": it has " +
-                                   std::to_string(size) + " bytes, but " + std::string(region) +
-                                   " reaches offset " + offsetText(end - 1) + ".");
+        throw ImageError(path, msg::tooShort(path, size, end, region));
     }
 }
 
@@ -56,45 +35,126 @@ std::string offsetText(std::uint64_t offset) {
     return buffer;
 }
 
-ImageFile::ImageFile(fs::path path, std::fstream stream, std::uint64_t size, std::uint64_t writableEnd)
-    : path_(std::move(path)), stream_(std::move(stream)), size_(size), writableEnd_(writableEnd) {}
+ImageFile::ImageFile(fs::path path, FileCalls& calls, int fd)
+    : path_(std::move(path)), calls_(&calls), fd_(fd) {}
+
+ImageFile::ImageFile(ImageFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      calls_(other.calls_),
+      fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      writing_(other.writing_),
+      writableEnd_(other.writableEnd_),
+      region_(std::move(other.region_)),
+      device_(other.device_),
+      inode_(other.inode_),
+      written_(std::move(other.written_)),
+      failure_(std::move(other.failure_)) {}
+
+ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
+    if (this != &other) {
+        closeQuietly();
+        path_ = std::move(other.path_);
+        calls_ = other.calls_;
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        writing_ = other.writing_;
+        writableEnd_ = other.writableEnd_;
+        region_ = std::move(other.region_);
+        device_ = other.device_;
+        inode_ = other.inode_;
+        written_ = std::move(other.written_);
+        failure_ = std::move(other.failure_);
+    }
+    return *this;
+}
+
+ImageFile::~ImageFile() {
+    closeQuietly();
+}
+
+void ImageFile::closeQuietly() noexcept {
+    if (fd_ < 0) {
+        return;
+    }
+    if (!written_.empty()) {
+        // Whatever reached the file should reach the disk too; only close() could report on it.
+        calls_->fsync(fd_);
+    }
+    calls_->close(std::exchange(fd_, -1));
+}
 
 ImageFile ImageFile::openForReading(const fs::path& path) {
-    const std::uint64_t size = checkedSize(path, "open");
-    errno = 0;
-    std::fstream stream(path, std::ios::in | std::ios::binary);
-    if (!stream.is_open()) {
-        throw ImageError(path, "Cannot open " + path.string() + ": " + reasonFromErrno(errno));
+    FileCalls& calls = fileCalls();
+    // Non-blocking, so that a path that turns out to name a pipe or a device is refused rather than waited
+    // on.
+    const int fd = calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw ImageError(path, "Cannot open " + path.string() + ": " + msg::openFailure(error));
     }
-    return ImageFile(path, std::move(stream), size, 0);
+    ImageFile file(path, calls, fd);
+    file.checkOpened(false, 0, {});
+    return file;
 }
 
 ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std::string_view region) {
-    const std::uint64_t size = checkedSize(path, "write");
+    FileCalls& calls = fileCalls();
+    // Never O_CREAT or O_TRUNC: the image is changed in place or not at all.
+    const int fd = calls.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw ImageError(path, "Cannot write " + path.string() + ": " + msg::openFailure(error));
+    }
+    ImageFile file(path, calls, fd);
+    file.checkOpened(true, end, region);
+    return file;
+}
+
+// Every check is made on the open descriptor, never on the path again, so it holds for the file that will be
+// read or written.
+void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view region) {
+    // Built only when something fails: opening is on the path of every read.
+    const auto cannot = [&](const std::string& why) {
+        return ImageError(path_,
+                          (forWriting ? "Cannot write " : "Cannot open ") + path_.string() + ": " + why);
+    };
+    struct stat status {};
+    if (calls_->fstat(fd_, &status) != 0) {
+        const int error = errno;
+        throw cannot(msg::reason(error));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw cannot("it is a folder, not an image file");
+    }
+    if (!S_ISREG(status.st_mode) || status.st_size < 0) {
+        throw cannot("it is not a regular file");
+    }
+    size_ = static_cast<std::uint64_t>(status.st_size);
+    device_ = static_cast<std::uint64_t>(status.st_dev);
+    inode_ = static_cast<std::uint64_t>(status.st_ino);
+    if (!forWriting) {
+        return;
+    }
     // The permission bits are checked as well as the open, because an administrator's open succeeds on a file
     // the user marked read-only, and the editor should respect that mark.
-    const fs::perms perms = fs::status(path).permissions();
-    if ((perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
-        fs::perms::none) {
-        throw ImageError(path, "Cannot write " + path.string() + ": the file is read-only");
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        throw cannot("the file is read-only");
     }
-    requireLength(path, size, end, region);
-    errno = 0;
-    // in|out is "r+": it neither creates nor truncates.
-    std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!stream.is_open()) {
-        throw ImageError(path, "Cannot write " + path.string() + ": " + reasonFromErrno(errno));
-    }
-    return ImageFile(path, std::move(stream), size, end);
+    region_ = region;
+    requireLength(path_, size_, end, region);
+    writing_ = true;
+    writableEnd_ = end;
 }
 
 void ImageFile::requireSize(std::uint64_t end, std::string_view region) const {
     requireLength(path_, size_, end, region);
 }
 
-void ImageFile::fail(std::string_view what) const {
-    throw ImageError(path_,
-                     "Cannot " + std::string(what) + " " + path_.string() + ": " + reasonFromErrno(errno));
+void ImageFile::requireOpen() const {
+    if (fd_ < 0) {
+        throw std::logic_error("the image file was used after it was closed");
+    }
 }
 
 std::uint8_t ImageFile::readByte(std::uint64_t offset) {
@@ -104,17 +164,31 @@ std::uint8_t ImageFile::readByte(std::uint64_t offset) {
 }
 
 void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
-    if (offset + out.size() > size_) {
-        throw ImageError(path_, path_.string() + " is too short: reading " + std::to_string(out.size()) +
-                                    " bytes at " + offsetText(offset) + " needs " +
-                                    std::to_string(offset + out.size()) + " bytes, but the file has only " +
-                                    std::to_string(size_));
+    requireOpen();
+    // Written so that no sum can wrap around.
+    if (offset > size_ || out.size() > size_ - offset) {
+        // The first byte asked for that the file does not have.
+        const std::uint64_t missing = std::max(offset, size_);
+        throw ImageError(path_, path_.string() + " is too short: it has " + std::to_string(size_) +
+                                    " bytes, but offset " + offsetText(missing) + " lies beyond its end");
     }
-    errno = 0;
-    stream_.seekg(static_cast<std::streamoff>(offset));
-    stream_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    if (!stream_ || stream_.gcount() != static_cast<std::streamsize>(out.size())) {
-        fail("read");
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got =
+            calls_->pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            throw ImageError(path_, "Cannot read " + path_.string() + ": " + msg::reason(error));
+        }
+        if (got == 0) {
+            throw ImageError(path_, "Cannot read " + path_.string() +
+                                        ": it became shorter while it was being read (another program may "
+                                        "have changed it)");
+        }
+        done += static_cast<std::size_t>(got);
     }
 }
 
@@ -123,29 +197,103 @@ void ImageFile::writeByte(std::uint64_t offset, std::uint8_t value) {
 }
 
 void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    if (offset + bytes.size() > writableEnd_) {
+    requireOpen();
+    if (failure_) {
+        throw ImageError(path_, *failure_);
+    }
+    if (offset > writableEnd_ || bytes.size() > writableEnd_ - offset) {
         // The operation did not announce this range when it opened the file: a fault in the editor, not in
         // the user's file. Refusing keeps the file from growing.
         throw std::logic_error("write outside the range checked when the image was opened");
     }
-    errno = 0;
-    stream_.seekp(static_cast<std::streamoff>(offset));
-    stream_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!stream_) {
-        fail("write");
+    if (bytes.empty()) {
+        return;
+    }
+    checkUnchanged();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put =
+            calls_->pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            // A write of no bytes at all would loop for ever; the disk is as good as full.
+            const int error = put < 0 ? errno : ENOSPC;
+            failWrite("Cannot write " + path_.string() + ": " + msg::reason(error) + ".");
+        }
+        noteWritten(offset + done, static_cast<std::uint64_t>(put));
+        done += static_cast<std::size_t>(put);
     }
 }
 
+// A file shortened (or lengthened) by another program since it was opened is not this operation's file any
+// more: writing into it could extend it.
+void ImageFile::checkUnchanged() {
+    struct stat status {};
+    if (calls_->fstat(fd_, &status) != 0) {
+        const int error = errno;
+        failWrite("Cannot write " + path_.string() + ": " + msg::reason(error) + ".");
+    }
+    if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != size_) {
+        failWrite(path_.string() + " was changed by another program while it was being saved: it had " +
+                  std::to_string(size_) + " bytes and now has " + std::to_string(status.st_size) + ".");
+    }
+}
+
+void ImageFile::noteWritten(std::uint64_t offset, std::uint64_t count) {
+    if (!written_.empty() && written_.back().second == offset) {
+        written_.back().second += count;
+    } else {
+        written_.emplace_back(offset, offset + count);
+    }
+}
+
+void ImageFile::failWrite(const std::string& reason, bool writtenMayNotBeOnDisk) {
+    failure_ = reason + msg::leftBehind(written_, region_, writtenMayNotBeOnDisk);
+    throw ImageError(path_, *failure_);
+}
+
 void ImageFile::close() {
-    if (!stream_.is_open()) {
+    if (fd_ < 0) {
+        if (failure_) {
+            throw ImageError(path_, *failure_);
+        }
         return;
     }
-    errno = 0;
-    stream_.flush();
-    const bool flushed = static_cast<bool>(stream_);
-    stream_.close();
-    if (!flushed || stream_.fail()) {
-        fail("write");
+    if (!writing_) {
+        // Nothing of a reader's can be lost at its close.
+        calls_->close(std::exchange(fd_, -1));
+        return;
+    }
+    if (failure_) {
+        closeQuietly();
+        throw ImageError(path_, *failure_);
+    }
+    if (calls_->fsync(fd_) != 0) {
+        const int error = errno;
+        failWrite("Cannot write " + path_.string() + ": the disk did not confirm the changes (" +
+                      msg::reason(error) + ").",
+                  true);
+    }
+    checkUnchanged();
+    // The bytes went to the file that was opened; if the path names another one now, the user's image is not
+    // the file that holds them.
+    struct stat named {};
+    if (calls_->stat(path_.c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != device_ ||
+        static_cast<std::uint64_t>(named.st_ino) != inode_) {
+        failure_ =
+            path_.string() +
+            " was replaced or removed by another program while it was being saved: the bytes went to the "
+            "file that was there before, and whatever is now at " +
+            path_.string() + " was not changed by this save.";
+        throw ImageError(path_, *failure_);
+    }
+    if (calls_->close(std::exchange(fd_, -1)) != 0) {
+        const int error = errno;
+        failWrite(
+            "Cannot write " + path_.string() + ": closing the file failed (" + msg::reason(error) + ").",
+            true);
     }
 }
 

@@ -2,13 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace varnel {
+
+class FileCalls;
 
 // A file operation on the image that could not be done. The message names the file and says why, ready to be
 // shown to the user as it is.
@@ -24,21 +28,27 @@ private:
 // The image file open for one operation: every read and write of the image goes through one of these, and the
 // file is closed when it goes out of scope, so no handle outlives the operation that needed it.
 //
-// It never creates, truncates or extends a file. A write operation states up front how far into the file it
-// will write; if the file is missing, cannot be written or is shorter than that, it fails before a single
-// byte is written.
+// The path is opened once, and everything is checked on that one open file (a regular file, long enough,
+// writable), so what is checked is what gets written even when another program replaces the path meanwhile.
+// It never creates, truncates or extends a file, and a read never waits on a pipe or a device. Writes go
+// straight to the file, unbuffered, so a write reported as failed can never land later; close() syncs them to
+// the disk, and only a close() that returns means the bytes are saved.
 class ImageFile {
 public:
     // Opens for reading; works on read-only files.
     static ImageFile openForReading(const std::filesystem::path& path);
-    // Opens for writing bytes up to (not including) `end`, described as `region` in the error when the file
-    // is too short ("the room sets", "the layout table"...).
+    // Opens for writing bytes up to (not including) `end`, described as `region` in the messages ("the room
+    // sets", "the layout table"...): when the file is too short, and when a write fails part-way.
     static ImageFile openForWriting(const std::filesystem::path& path, std::uint64_t end,
                                     std::string_view region);
 
-    ImageFile(ImageFile&&) noexcept = default;
-    ImageFile& operator=(ImageFile&&) noexcept = default;
-    ~ImageFile() = default;
+    ImageFile(ImageFile&& other) noexcept;
+    ImageFile& operator=(ImageFile&& other) noexcept;
+    ImageFile(const ImageFile&) = delete;
+    ImageFile& operator=(const ImageFile&) = delete;
+    // Closes without a word. A writer that is destroyed without close() (its operation failed, or forgot)
+    // still has its bytes synced, but nothing has reported them saved.
+    ~ImageFile();
 
     std::uint64_t size() const { return size_; }
     const std::filesystem::path& path() const { return path_; }
@@ -46,24 +56,40 @@ public:
     // Fails with an ImageError if the file ends before `end`, naming `region` as the part that is missing.
     void requireSize(std::uint64_t end, std::string_view region) const;
 
+    // A failed read leaves the file usable for the next read.
     std::uint8_t readByte(std::uint64_t offset);
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
 
+    // Each write first makes sure the file is still the size it had when opened, so a file shortened by
+    // another program is refused rather than extended. After a write has failed, every later write and
+    // close() fail with the same message.
     void writeByte(std::uint64_t offset, std::uint8_t value);
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
-    // Flushes what was written and reports a failure; afterwards the file is closed. Reading operations need
-    // not call it.
+    // For a writer: syncs what was written to the disk, checks that the path still names the file written,
+    // and closes; it throws unless all of that succeeded. For a reader it only closes.
     void close();
 
 private:
-    ImageFile(std::filesystem::path path, std::fstream stream, std::uint64_t size, std::uint64_t writableEnd);
-    [[noreturn]] void fail(std::string_view what) const;
+    ImageFile(std::filesystem::path path, FileCalls& calls, int fd);
+    void checkOpened(bool forWriting, std::uint64_t end, std::string_view region);
+    void requireOpen() const;
+    void checkUnchanged();
+    void noteWritten(std::uint64_t offset, std::uint64_t count);
+    [[noreturn]] void failWrite(const std::string& reason, bool writtenMayNotBeOnDisk = false);
+    void closeQuietly() noexcept;
 
     std::filesystem::path path_;
-    std::fstream stream_;
+    FileCalls* calls_ = nullptr;
+    int fd_ = -1;
     std::uint64_t size_ = 0;
-    std::uint64_t writableEnd_ = 0;  // 0 when opened for reading
+    bool writing_ = false;
+    std::uint64_t writableEnd_ = 0;
+    std::string region_;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> written_;  // [first, end) runs that reached the file
+    std::optional<std::string> failure_;
 };
 
 // A file offset as messages show it ("0x1930F").

@@ -26,6 +26,8 @@ void checkLayout(int layout) {
     }
 }
 
+constexpr std::string_view kLayoutTableRegion = "the layout table";
+
 }  // namespace
 
 std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
@@ -72,14 +74,14 @@ LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
     checkLayout(layout);
     LayoutColumns codes{};
     ImageFile file = ImageFile::openForReading(image);
-    file.requireSize(kLayoutTableEnd, "the layout table");
+    file.requireSize(kLayoutTableEnd, kLayoutTableRegion);
     file.read(layoutRecordOffset(layout), codes);
     return codes;
 }
 
 void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes) {
     checkLayout(layout);
-    ImageFile file = ImageFile::openForWriting(image, kLayoutTableEnd, "the layout table");
+    ImageFile file = ImageFile::openForWriting(image, kLayoutTableEnd, kLayoutTableRegion);
     file.write(layoutRecordOffset(layout), codes);
     file.close();
 }

@@ -37,9 +37,9 @@ std::optional<int> layoutRecordNumber(std::string_view text);
 // The 12 codes of one layout (0-41), read in one open.
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
 
-// Writes the 12 codes of one layout (0-41) in one open, as they are, whether or not a code has a picture.
-// Throws ImageError, with nothing written, when the image is missing, read-only or shorter than the layout
-// table; returns only once the bytes are written and the file closed.
+// Writes the 12 codes of one layout (0-41) as they are, whether or not a code has a picture, in one open; the
+// only writer of the table. Throws ImageError, before any byte is written where the file allows it to be
+// known; returns only once the bytes are written, synced and the file closed.
 void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes);
 
 // The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag

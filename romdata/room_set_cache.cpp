@@ -16,9 +16,8 @@ std::optional<std::uint32_t> setStart(int set) {
     return kRoomSetBlockStart + kRoomSetSize * static_cast<std::uint32_t>(set - 1);
 }
 
-std::string setRegion(int set) {
-    return "room set " + std::to_string(set);
-}
+// How messages name what an operation on a room set needs, whichever set it is.
+constexpr std::string_view kRoomSetsRegion = "the room sets";
 
 }  // namespace
 
@@ -42,8 +41,10 @@ std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t 
     if (!start) {
         return 0;
     }
-    const std::int64_t offset = static_cast<std::int64_t>(*start) + room;
-    return file.readByte(static_cast<std::uint64_t>(offset));
+    // The index is not range-checked, but even the lowest one stays far above offset 0.
+    const auto offset = static_cast<std::uint64_t>(static_cast<std::int64_t>(*start) + room);
+    file.requireSize(offset + 1, kRoomSetsRegion);
+    return file.readByte(offset);
 }
 
 RoomRecordBytes recordBytes(const RoomRecord& r) {
@@ -70,7 +71,7 @@ void RoomSetCache::load(const std::filesystem::path& image) {
     std::array<std::uint8_t, kRoomSetSize> bytes{};
     ImageFile file = ImageFile::openForReading(image);
     if (const auto start = setStart(roomSet_)) {
-        file.requireSize(*start + kRoomSetSize, setRegion(roomSet_));
+        file.requireSize(*start + kRoomSetSize, kRoomSetsRegion);
         file.read(*start, bytes);
     }
     // Only now that every byte is in hand does the cache change, so a failed read leaves it as it was.
@@ -106,7 +107,7 @@ bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) const {
             bytes[t * kRoomTableSize + r] = (*tables[t])[r];
         }
     }
-    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, setRegion(roomSet_));
+    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, kRoomSetsRegion);
     file.write(*start, bytes);
     file.close();
     return true;

@@ -1,12 +1,13 @@
-#include "levels/level_record.h"
 #include "romdata/image_access.h"
-#include "romdata/layout_table.h"
 #include "romdata/room_set_cache.h"
+#include "tests/support/faulty_disk.h"
 #include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace varnel {
@@ -61,117 +62,97 @@ TEST(ImageFile, WritesOnlyInsideTheRangeItWasOpenedFor) {
     EXPECT_EQ(fs::file_size(image), 0x100U);
 }
 
-// Every operation that writes, paired with the end of the region it needs, so each failure below is checked
-// against every writer.
-struct Writer {
-    const char* name;
-    std::uint64_t needs;  // file size that is just enough
-    std::function<void(const fs::path&)> run;
-};
-
-std::vector<Writer> writers() {
-    return {
-        {"SaveAllRooms of set 4", kRoomSetBlockEnd,
-         [](const fs::path& p) {
-             RoomSetCache cache;
-             cache.setRoomSet(4);
-             cache.SaveAllRooms(p);
-         }},
-        {"SaveAllRooms of set 1", kRoomSetBlockStart + kRoomSetSize,
-         [](const fs::path& p) { RoomSetCache().SaveAllRooms(p); }},
-        {"writeLevelRecord 1st quest level 9", levelRecordBase(1, 9) + kLevelRecordSize,
-         [](const fs::path& p) { writeLevelRecord(p, 1, 9, LevelRecord{}); }},
-        {"writeLevelRecord 2nd quest level 9", levelRecordBase(2, 9) + kLevelRecordSize,
-         [](const fs::path& p) { writeLevelRecord(p, 2, 9, LevelRecord{}); }},
-    };
-}
-
-TEST(ImageWriters, RefuseAMissingFileAndDoNotCreateIt) {
+TEST(ImageFile, RangeChecksDoNotWrapAround) {
     TempDir dir;
-    const fs::path image = dir / "missing.nes";
-    for (const Writer& w : writers()) {
-        try {
-            w.run(image);
-            ADD_FAILURE() << w.name << " wrote to a missing file";
-        } catch (const ImageError& e) {
-            EXPECT_NE(std::string(e.what()).find(image.string()), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("does not exist"), std::string::npos) << e.what();
-        }
-        EXPECT_FALSE(fs::exists(image)) << w.name;
-    }
-}
-
-TEST(ImageWriters, RefuseAFolder) {
-    TempDir dir;
-    for (const Writer& w : writers()) {
-        EXPECT_THROW(w.run(dir.path()), ImageError) << w.name;
-    }
-}
-
-TEST(ImageWriters, RefuseAReadOnlyFileAndLeaveItUnchanged) {
-    TempDir dir;
-    const fs::path image = test::writePatternImage(dir, 0x20010);
+    const fs::path image = test::writePatternImage(dir, 0x100);
     const auto before = readFile(image);
-    fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    for (const Writer& w : writers()) {
-        EXPECT_THROW(w.run(image), ImageError) << w.name;
-        EXPECT_EQ(readFile(image), before) << w.name;
-    }
+    ImageFile reader = ImageFile::openForReading(image);
+    std::array<std::uint8_t, 2> run{};
+    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_THROW(reader.read(top, run), ImageError);
+    EXPECT_THROW(reader.read(top - 1, run), ImageError);
+    EXPECT_THROW(reader.readByte(top), ImageError);
+
+    ImageFile writer = ImageFile::openForWriting(image, 0x20, "the test region");
+    EXPECT_THROW(writer.write(top - 1, run), std::logic_error);
+    EXPECT_THROW(writer.writeByte(top, 1), std::logic_error);
+    writer.close();
+    EXPECT_EQ(readFile(image), before);
 }
 
-TEST(ImageWriters, RefuseAFileOneByteTooShortAndNeitherWriteNorExtendIt) {
+TEST(ImageFile, AFailedReadLeavesTheFileUsable) {
     TempDir dir;
-    for (const Writer& w : writers()) {
-        const fs::path image = test::writePatternImage(dir, w.needs - 1, "short.nes");
-        const auto before = readFile(image);
+    const fs::path image = test::writePatternImage(dir, 0x100);
+    test::FaultyDisk disk(image, test::Fault{test::Call::Pread, 0, EIO, {}, false});
+    ImageFile file = ImageFile::openForReading(image);
+    EXPECT_THROW(file.readByte(0x10), ImageError);
+    EXPECT_THROW(file.readByte(0x100), ImageError);
+    EXPECT_EQ(file.readByte(0x10), patternByte(0x10));
+}
+
+TEST(ImageFile, AfterAFailedWriteNothingMoreIsWrittenAndCloseFailsToo) {
+    TempDir dir;
+    const fs::path image = test::writePatternImage(dir, 0x100);
+    const auto before = readFile(image);
+    test::FaultyDisk disk(image, test::Fault{test::Call::Pwrite, 0, ENOSPC, {}, false});
+    ImageFile file = ImageFile::openForWriting(image, 0x20, "the test region");
+    std::string first;
+    try {
+        file.writeByte(0x10, 0xAB);
+    } catch (const ImageError& e) {
+        first = e.what();
+    }
+    EXPECT_NE(first.find("No space left on device"), std::string::npos) << first;
+    for (const auto& again :
+         {std::function<void()>([&] { file.writeByte(0x11, 0xCD); }),
+          std::function<void()>([&] { file.close(); }), std::function<void()>([&] { file.close(); })}) {
         try {
-            w.run(image);
-            ADD_FAILURE() << w.name << " wrote to a file that is too short";
+            again();
+            ADD_FAILURE() << "a file that failed a write went on as if nothing happened";
         } catch (const ImageError& e) {
-            EXPECT_NE(std::string(e.what()).find("too short"), std::string::npos) << e.what();
+            EXPECT_EQ(e.what(), first);
         }
-        EXPECT_EQ(readFile(image), before) << w.name;
     }
+    EXPECT_EQ(readFile(image), before);
 }
 
-TEST(ImageWriters, AcceptAFileThatIsJustLongEnough) {
+TEST(ImageFile, AWriterDroppedWithoutCloseStillClosesQuietly) {
     TempDir dir;
-    for (const Writer& w : writers()) {
-        const fs::path image = test::writePatternImage(dir, w.needs, "exact.nes");
-        EXPECT_NO_THROW(w.run(image)) << w.name;
-        EXPECT_EQ(fs::file_size(image), w.needs) << w.name;
+    const fs::path image = test::writePatternImage(dir, 0x100);
+    {
+        test::FaultyDisk disk(image, test::Fault{test::Call::Fsync, 0, EIO, {}, false});
+        ImageFile file = ImageFile::openForWriting(image, 0x20, "the test region");
+        file.writeByte(0x1F, 0xAB);
+        ImageFile moved = std::move(file);  // the moved-from object must not close the file a second time
+        EXPECT_THROW(file.readByte(0), std::logic_error);
     }
+    EXPECT_EQ(readFile(image).at(0x1F), 0xAB);
 }
 
-TEST(ImageReaders, FailOnAFileShorterThanTheirRegionAndOnAMissingFile) {
+TEST(ImageFile, TooShortReadsAsASentence) {
     TempDir dir;
-    struct Reader {
-        const char* name;
-        std::uint64_t needs;
-        std::function<void(const fs::path&)> run;
-    };
-    const Reader readers[] = {
-        {"load of set 4", kRoomSetBlockEnd,
-         [](const fs::path& p) {
-             RoomSetCache cache;
-             cache.setRoomSet(4);
-             cache.load(p);
-         }},
-        {"readLayout 29", kLayoutTableEnd, [](const fs::path& p) { LayoutReader().readLayout(p, "29"); }},
-        {"readLayout 00", kLayoutTableEnd, [](const fs::path& p) { LayoutReader().readLayout(p, "00"); }},
-        {"readLevelRecord 2nd quest 9", levelRecordBase(2, 9) + kLevelRecordSize,
-         [](const fs::path& p) { readLevelRecord(p, 2, 9); }},
-        {"readRoomAttribute of the last room of set 4", kRoomSetBlockEnd,
-         [](const fs::path& p) { readRoomAttribute(p, 127, kRoomTableNames.back(), 4); }},
-    };
-    for (const Reader& r : readers) {
-        EXPECT_THROW(r.run(dir / "missing.nes"), ImageError) << r.name;
-        const fs::path shortImage = test::writePatternImage(dir, r.needs - 1, "short.nes");
-        EXPECT_THROW(r.run(shortImage), ImageError) << r.name;
-        const fs::path exact = test::writePatternImage(dir, r.needs, "exact.nes");
-        EXPECT_NO_THROW(r.run(exact)) << r.name;
+    const fs::path image = test::writePatternImage(dir, 102400);
+    RoomSetCache cache;
+    cache.setRoomSet(4);
+    try {
+        cache.load(image);
+        ADD_FAILURE() << "loaded a room set the file does not hold";
+    } catch (const ImageError& e) {
+        EXPECT_EQ(e.what(),
+                  image.string() +
+                      " is too short for the room sets: it has 102400 bytes, but the room sets reach "
+                      "offset 0x1930F");
     }
-    EXPECT_FALSE(fs::exists(dir / "missing.nes"));
+    const ImageFile file = ImageFile::openForReading(image);
+    try {
+        file.requireSize(0x20000, "the layout table");
+        ADD_FAILURE() << "a short file passed";
+    } catch (const ImageError& e) {
+        EXPECT_EQ(e.what(),
+                  image.string() +
+                      " is too short for the layout table: it has 102400 bytes, but the layout table "
+                      "reaches offset 0x1FFFF");
+    }
 }
 
 }  // namespace

@@ -153,27 +153,6 @@ TEST(LayoutRecordNumber, AcceptsExactlyTheFortyTwoTwoDigitNumbers) {
     }
 }
 
-TEST(WriteLayoutRecord, ChangesExactlyTheTwelveBytesOfTheLayout) {
-    TempDir dir;
-    const fs::path image = test::writePatternImage(dir, 0x20010);
-    const std::vector<std::uint8_t> before = test::readFile(image);
-    const LayoutColumns codes = {0x98, 0x50, 0xFF, 0x08, 0x00, 0x12, 0x27, 0x99, 0xA0, 0x37, 0x89, 0x01};
-    for (const int layout : {0, 10, 41}) {
-        writeLayoutRecord(image, layout, codes);
-        const std::vector<std::uint8_t> after = test::readFile(image);
-        std::map<std::size_t, std::uint8_t> expected;
-        for (std::size_t k = 0; k < codes.size(); ++k) {
-            const std::size_t offset = layoutRecordOffset(layout) + k;
-            if (before.at(offset) != codes.at(k)) {
-                expected[offset] = codes.at(k);
-            }
-        }
-        EXPECT_EQ(test::changedBytes(before, after), expected) << "layout " << layout;
-        EXPECT_EQ(readLayoutRecord(image, layout), codes);
-        test::writeFile(image, before);
-    }
-}
-
 TEST(WriteLayoutRecord, AFileItCannotWriteIsLeftAsItWas) {
     TempDir dir;
     const LayoutColumns codes{};
@@ -209,6 +188,29 @@ TEST(WriteLayoutRecord, AFileItCannotWriteIsLeftAsItWas) {
         }
     }
     EXPECT_THROW(writeLayoutRecord(dir / "missing.nes", 42, codes), std::out_of_range);
+}
+
+TEST(WriteLayoutRecord, WritesTheTwelveCodesOfItsRecordAndNothingElse) {
+    TempDir dir;
+    const fs::path image = test::writePatternImage(dir, 0x20010);
+    const auto before = test::readFile(image);
+    const LayoutColumns codes = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0x98};
+    writeLayoutRecord(image, 0x0A, codes);
+    std::map<std::size_t, std::uint8_t> expected;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        if (codes[k] != before[0x16166 + k]) {
+            expected[0x16166 + k] = codes[k];
+        }
+    }
+    const auto after = test::readFile(image);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(test::changedBytes(before, after), expected);
+    EXPECT_EQ(readLayoutRecord(image, 0x0A), codes);
+
+    writeLayoutRecord(image, 0x0A, readLayoutRecord(image, 0x0A));
+    EXPECT_EQ(test::readFile(image), after) << "writing back what was read changes nothing";
+    EXPECT_THROW(writeLayoutRecord(image, 42, codes), std::out_of_range);
+    EXPECT_EQ(test::readFile(image), after);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include "shell/about_box.h"
 #include "shell/warning_form.h"
+#include "tests/support/faulty_disk.h"
 
 #include <QEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <map>
@@ -303,6 +306,21 @@ TEST_F(MainWindowTest, SaveThatFailsReportsItAndChangesNothing) {
     EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())))
         << messages.front().toStdString();
     EXPECT_EQ(readFile(image), before);
+}
+
+TEST_F(MainWindowTest, SaveThatTheDiskDoesNotConfirmIsNotReportedAsSaved) {
+    const auto image = makeImage("rom.nes");
+    openRom(image);
+    grid().cache().resetRoom(3, 9, 9, 9, 9, 9, 9);
+    {
+        FaultyDisk disk(image, Fault{Call::Fsync, 0, EIO, {}, false});
+        action("Save_Menu")->trigger();
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())));
+    EXPECT_TRUE(messages.front().contains("may be partly written")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("0x18710 to 0x18A0F")) << messages.front().toStdString();
+    EXPECT_EQ(grid().cache().getRmNS(3), 9) << "the cache keeps what the user has not got saved";
 }
 
 // Records the order in which watched windows receive their close event.

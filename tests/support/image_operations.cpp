@@ -1,0 +1,146 @@
+#include "tests/support/image_operations.h"
+
+#include "levels/level_record.h"
+#include "romdata/layout_table.h"
+#include "romdata/room_set_cache.h"
+
+#include <memory>
+
+namespace varnel::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An operation with the object it works on, made fresh for each run. What that object holds in memory must
+// not change when the operation fails.
+
+// A cache whose cells differ from any image's bytes, so a load that changed it shows.
+std::shared_ptr<RoomSetCache> filledCache(int set) {
+    auto cache = std::make_shared<RoomSetCache>();
+    cache->setRoomSet(static_cast<std::int16_t>(set));
+    for (std::int16_t room = 0; room < RoomSetCache::kCells; ++room) {
+        const auto cell = [room](int table) {
+            return static_cast<std::uint8_t>(room * 3 + table * 41 + 0x5A);
+        };
+        cache->resetRoom(room, cell(0), cell(1), cell(2), cell(3), cell(4), cell(5));
+    }
+    return cache;
+}
+
+Bytes cacheState(const RoomSetCache& cache) {
+    Bytes bytes;
+    for (std::int16_t room = 0; room < RoomSetCache::kCells; ++room) {
+        const RoomRecordBytes record = recordBytes(cache.room(room));
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+std::uint64_t setEnd(int set) {
+    return *roomTableStart(set, "NS") + kRoomSetSize;
+}
+
+Operation saveAllRooms(int set) {
+    auto cache = filledCache(set);
+    return {"SaveAllRooms of set " + std::to_string(set), true, setEnd(set),
+            [cache](const fs::path& p) { cache->SaveAllRooms(p); }, [cache] { return cacheState(*cache); }};
+}
+
+Operation loadRoomSet(int set) {
+    auto cache = filledCache(set);
+    return {"load of set " + std::to_string(set), false, setEnd(set),
+            [cache](const fs::path& p) { cache->load(p); }, [cache] { return cacheState(*cache); }};
+}
+
+Bytes levelState(const LevelRecord& record) {
+    Bytes bytes(kLevelRecordSize, 0);
+    storeLevelRecord(record, std::span<std::uint8_t, kLevelRecordSize>(bytes.data(), kLevelRecordSize));
+    return bytes;
+}
+
+std::shared_ptr<LevelRecord> filledLevel() {
+    auto record = std::make_shared<LevelRecord>();
+    record->itemTiles = {0xA1, 0xA2, 0xA3, 0xA4};
+    record->entrance = 0x73;
+    record->compass = 0x2C;
+    record->levelNumber = 0x09;
+    record->stairs = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x7F, 0x0E, 0xFF};
+    record->boss = 0x45;
+    record->map = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF,
+                   0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01, 0xAA};
+    return record;
+}
+
+std::string levelName(int quest, int level) {
+    return "quest " + std::to_string(quest) + " level " + std::to_string(level);
+}
+
+Operation writeLevel(int quest, int level) {
+    auto record = filledLevel();
+    return {"writeLevelRecord of " + levelName(quest, level), true,
+            levelRecordBase(quest, level) + kLevelRecordSize,
+            [=](const fs::path& p) { writeLevelRecord(p, quest, level, *record); },
+            [record] { return levelState(*record); }};
+}
+
+Operation readLevel(int quest, int level) {
+    auto record = filledLevel();
+    return {"readLevelRecord of " + levelName(quest, level), false,
+            levelRecordBase(quest, level) + kLevelRecordSize,
+            [=](const fs::path& p) { *record = readLevelRecord(p, quest, level); },
+            [record] { return levelState(*record); }};
+}
+
+Operation writeLayout(int layout) {
+    auto codes = std::make_shared<LayoutColumns>(
+        LayoutColumns{0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B});
+    return {"writeLayoutRecord of layout " + std::to_string(layout), true, kLayoutTableEnd,
+            [=](const fs::path& p) { writeLayoutRecord(p, layout, *codes); },
+            [codes] { return Bytes(codes->begin(), codes->end()); }};
+}
+
+Operation readLayout(const char* text) {
+    auto reader = std::make_shared<LayoutReader>();
+    reader->readLayout({}, "3E");  // a flag that a failed read must leave alone; touches no file
+    return {std::string("readLayout of \"") + text + "\"", false, kLayoutTableEnd,
+            [=](const fs::path& p) { reader->readLayout(p, text); },
+            [reader] {
+                Bytes bytes;
+                for (std::int16_t cell = 0; cell <= kColumnsPerLayout; ++cell) {
+                    bytes.push_back(reader->getLayoutColumn(cell));
+                }
+                bytes.push_back(static_cast<std::uint8_t>(reader->getSpecialLayout()));
+                return bytes;
+            }};
+}
+
+Operation readAttribute(std::int16_t room, std::string_view table, std::int16_t set) {
+    auto value = std::make_shared<std::uint8_t>(0xEE);
+    return {"readRoomAttribute of room " + std::to_string(room) + " " + std::string(table) + " of set " +
+                std::to_string(set),
+            false, *roomTableStart(set, table) + static_cast<std::uint64_t>(room) + 1,
+            [=](const fs::path& p) { *value = readRoomAttribute(p, room, table, set); },
+            [value] { return Bytes{*value}; }};
+}
+
+}  // namespace
+
+const std::vector<std::function<Operation()>>& imageOperations() {
+    static const std::vector<std::function<Operation()>> operations = {
+        [] { return saveAllRooms(1); },
+        [] { return saveAllRooms(4); },
+        [] { return writeLevel(1, 9); },
+        [] { return writeLevel(2, 3); },
+        [] { return writeLayout(0x00); },
+        [] { return writeLayout(0x29); },
+        [] { return loadRoomSet(1); },
+        [] { return loadRoomSet(4); },
+        [] { return readLevel(2, 9); },
+        [] { return readLayout("29"); },
+        [] { return readAttribute(127, "SPEC", 4); },
+    };
+    return operations;
+}
+
+}  // namespace varnel::test
