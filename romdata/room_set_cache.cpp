@@ -124,7 +124,7 @@ void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t r
                                 " is not one of the 128 rooms of a room set.");
     }
     const RoomRecordBytes bytes = recordBytes(record);
-    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, setRegion(set));
+    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, kRoomSetsRegion);
     for (std::uint32_t t = 0; t < bytes.size(); ++t) {
         file.writeByte(*start + kRoomTableSize * t + static_cast<std::uint32_t>(room), bytes[t]);
     }

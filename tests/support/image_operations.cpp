@@ -53,6 +53,16 @@ Operation loadRoomSet(int set) {
             [cache](const fs::path& p) { cache->load(p); }, [cache] { return cacheState(*cache); }};
 }
 
+Operation writeRoom(int set, std::int16_t room) {
+    auto record = std::make_shared<RoomRecord>(recordFromBytes({0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25}));
+    return {"writeRoomRecord of room " + std::to_string(room) + " of set " + std::to_string(set), true,
+            setEnd(set), [=](const fs::path& p) { writeRoomRecord(p, set, room, *record); },
+            [record] {
+                const RoomRecordBytes bytes = recordBytes(*record);
+                return Bytes(bytes.begin(), bytes.end());
+            }};
+}
+
 Bytes levelState(const LevelRecord& record) {
     Bytes bytes(kLevelRecordSize, 0);
     storeLevelRecord(record, std::span<std::uint8_t, kLevelRecordSize>(bytes.data(), kLevelRecordSize));
@@ -130,6 +140,8 @@ const std::vector<std::function<Operation()>>& imageOperations() {
     static const std::vector<std::function<Operation()>> operations = {
         [] { return saveAllRooms(1); },
         [] { return saveAllRooms(4); },
+        [] { return writeRoom(1, 0x05); },
+        [] { return writeRoom(4, 0x7F); },
         [] { return writeLevel(1, 9); },
         [] { return writeLevel(2, 3); },
         [] { return writeLayout(0x00); },
