@@ -19,7 +19,8 @@ namespace varnel::bench {
 
 namespace fs = std::filesystem;
 
-Session::Session() : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
+Session::Session()
+    : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
     fs::create_directories(dir_);
     demo::writeDemoImage(image());
     app.messages().setRecorder([this](const QString& text) { messages.push_back(text.toStdString()); });
@@ -76,7 +77,8 @@ void Session::closeRoom() {
 }
 
 void Session::showColumnEditor() {
-    if (auto* columns = app.mainWindow().findChild<QWidget*>("tileEditor"); !columns || !columns->isVisible()) {
+    if (auto* columns = app.mainWindow().findChild<QWidget*>("tileEditor");
+        !columns || !columns->isVisible()) {
         action("Column_Editor_Menu")->trigger();
     }
 }

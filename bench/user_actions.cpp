@@ -61,9 +61,7 @@ std::vector<UserAction> actionsOfTheGrid() {
         {"choose a room set (Editor > Select Set)",
          [](Session& s, std::int64_t i) { s.action(i % 2 == 0 ? "D2_2" : "D1_1")->trigger(); }},
         {"select a room in the grid",
-         [](Session& s, std::int64_t i) {
-             click(s.app.roomGrid().cell(i % 2 == 0 ? 0x3A : 0x3B));
-         }},
+         [](Session& s, std::int64_t i) { click(s.app.roomGrid().cell(i % 2 == 0 ? 0x3A : 0x3B)); }},
         {"open the About box (Help > About)",
          [](Session& s, std::int64_t) {
              const OnModalPainted closer;
