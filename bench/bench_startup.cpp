@@ -2,7 +2,9 @@
 // process to the first painted main window, and the peak memory of the process. The programs are built in
 // this tree and end right after their first paint; each iteration starts each of them once, in turns, so a
 // machine that grows busier during the run weighs on all alike. The ratios are printed after the run; beside
-// the bare window, the same window with a menu bar shows what Qt itself charges for the first text and menu.
+// the bare window, the same window with a menu bar shows what Qt itself charges for the first text and menu,
+// and the same again with what the editor's first frame shows, built from plain Qt widgets, what Qt charges
+// for the editor's first screen (see bare_window.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -136,7 +138,8 @@ struct Program {
 constexpr Program kEditor{"editor", VARNEL_EDITOR_FIRST_PAINT, nullptr};
 constexpr Program kBare{"bare window", VARNEL_BARE_WINDOW, nullptr};
 constexpr Program kBareMenus{"bare + menu bar", VARNEL_BARE_WINDOW, "--menu-bar"};
-constexpr std::array<Program, 3> kPrograms{kEditor, kBare, kBareMenus};
+constexpr Program kBareFirstScreen{"bare + first screen", VARNEL_BARE_WINDOW, "--first-screen"};
+constexpr std::array<Program, 4> kPrograms{kEditor, kBare, kBareMenus, kBareFirstScreen};
 
 // The medians of each program's runs, in the order of kPrograms.
 std::array<Run, kPrograms.size()> medians{};
@@ -171,7 +174,7 @@ BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // Prints the medians side by side with the editor's ratios to each; returns false when a ratio to the bare
 // window is above `target`.
 bool printRatios(double target) {
-    if (medians[1].wallMs <= 0 || medians[2].wallMs <= 0) {
+    if (medians[1].wallMs <= 0 || medians[2].wallMs <= 0 || medians[3].wallMs <= 0) {
         std::printf("\nno figures: the run did not complete\n");
         return false;
     }
@@ -183,17 +186,19 @@ bool printRatios(double target) {
     const Row rows[] = {{"start to first paint (ms)", &Run::wallMs, true},
                         {"  of it CPU time (ms)", &Run::cpuMs, false},
                         {"peak resident memory (MiB)", &Run::peakMiB, true}};
-    std::printf("\n%-27s %9s %12s %6s %16s %6s\n", "median of the runs", kEditor.label, kBare.label, "ratio",
-                kBareMenus.label, "ratio");
+    std::printf("\n%-27s %7s %12s %6s %16s %6s %20s %6s\n", "median of the runs", kEditor.label, kBare.label,
+                "ratio", kBareMenus.label, "ratio", kBareFirstScreen.label, "ratio");
     bool met = true;
     for (const Row& row : rows) {
         const double editor = medians[0].*row.field;
         const double bare = medians[1].*row.field;
         const double bareMenus = medians[2].*row.field;
+        const double bareFirstScreen = medians[3].*row.field;
         const bool above = row.judged && editor > target * bare;
         met = met && !above;
-        std::printf("%-27s %9.1f %12.1f %6.2f %16.1f %6.2f%s\n", row.name, editor, bare, editor / bare,
-                    bareMenus, editor / bareMenus, above ? "  above the target" : "");
+        std::printf("%-27s %7.1f %12.1f %6.2f %16.1f %6.2f %20.1f %6.2f%s\n", row.name, editor, bare,
+                    editor / bare, bareMenus, editor / bareMenus, bareFirstScreen, editor / bareFirstScreen,
+                    above ? "  above the target" : "");
     }
     std::printf("target: start-up and memory at most %.1f times the bare window's\n", target);
     return met;

@@ -3,111 +3,25 @@
 // After the run the median of every action is printed beside the target, under 8 ms (half a frame at
 // 60 Hz), with the number of widgets each run painted.
 //
-// An action is one entry of userActions() below: what the user does, given the iteration number so that it
-// can alternate between two states (a room and the next, one set and another) instead of repeating a no-op.
+// An action is one entry of userActions() (user_actions.cpp).
 
-#include "roommap/editor_main.h"
-#include "roommap/room_cell.h"
-#include "shell/application.h"
-#include "shell/back_mdi.h"
-#include "tools/demo_image.h"
+#include "bench/user_actions.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <map>
-#include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace varnel {
+namespace varnel::bench {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kTargetMs = 8.0;
-
-// One editor, started as the user starts it, with the demo image open. Its messages are collected instead of
-// shown: an action that has something to say has gone wrong.
-class Session {
-public:
-    Session() : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(dir_);
-        demo::writeDemoImage(image());
-        app.messages().setRecorder([this](const QString& text) { messages.push_back(text.toStdString()); });
-        app.mainWindow().openDialog().setAsker(
-            [this](QWidget*, const FileRequest&) { return QString::fromStdString(image().string()); });
-        app.start();
-        // Nothing is painted on a window that is not on the screen yet.
-        if (!QTest::qWaitForWindowExposed(&app.mainWindow())) {
-            throw std::runtime_error("the main window did not come up on the screen");
-        }
-        action("open_menu")->trigger();
-    }
-    ~Session() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    fs::path image() const { return dir_ / "dungeons.nes"; }
-
-    QAction* action(const char* name) { return app.mainWindow().findChild<QAction*>(name); }
-
-    Application app;
-    std::vector<std::string> messages;
-
-private:
-    fs::path dir_;
-};
-
-// Hides the modal window that opens next, right after it has been painted for the first time: what the user
-// waits for when a command opens a dialog. One that is never painted is hidden after five seconds, so the run
-// goes on (with a figure far above the target) instead of waiting for ever.
-class CloseModalAfterFirstPaint : public QObject {
-public:
-    CloseModalAfterFirstPaint() {
-        qApp->installEventFilter(this);
-        giveUp_.setSingleShot(true);
-        connect(&giveUp_, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                modal->hide();
-            }
-        });
-        giveUp_.start(5000);
-    }
-    ~CloseModalAfterFirstPaint() override { qApp->removeEventFilter(this); }
-    CloseModalAfterFirstPaint(const CloseModalAfterFirstPaint&) = delete;
-    CloseModalAfterFirstPaint& operator=(const CloseModalAfterFirstPaint&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        QWidget* modal = QApplication::activeModalWidget();
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!closing_ && event->type() == QEvent::Paint && modal != nullptr && widget != nullptr &&
-            widget->window() == modal) {
-            closing_ = true;
-            QTimer::singleShot(0, modal, &QWidget::hide);
-        }
-        return false;
-    }
-
-private:
-    bool closing_ = false;
-    QTimer giveUp_;
-};
 
 // Counts the paint events of the application: the table shows how many widgets each action repainted.
 class PaintCounter : public QObject {
@@ -128,29 +42,6 @@ private:
     long count_ = 0;
 };
 
-struct UserAction {
-    const char* name;
-    std::function<void(Session&, std::int64_t iteration)> act;
-};
-
-std::vector<UserAction> userActions() {
-    return {
-        {"open the image (File > Open Rom)",
-         [](Session& s, std::int64_t) { s.action("open_menu")->trigger(); }},
-        {"choose a room set (Editor > Select Set)",
-         [](Session& s, std::int64_t i) { s.action(i % 2 == 0 ? "D2_2" : "D1_1")->trigger(); }},
-        {"select a room in the grid",
-         [](Session& s, std::int64_t i) {
-             QTest::mouseClick(s.app.roomGrid().cell(i % 2 == 0 ? 0x3A : 0x3B), Qt::LeftButton);
-         }},
-        {"open the About box (Help > About)",
-         [](Session& s, std::int64_t) {
-             const CloseModalAfterFirstPaint closer;
-             s.action("About_Menu")->trigger();
-         }},
-    };
-}
-
 // The repaint that follows a command: the events it has posted are delivered, among them the update requests
 // of the windows it has changed, which paint what it marked for painting and put it on the screen.
 void finishRepaint() {
@@ -163,28 +54,48 @@ struct Figures {
 };
 std::map<std::string, Figures> figures;
 
+// Whatever the editor said other than what the action is meant to say; empty when all is well.
+std::string unexpected(std::vector<std::string>& messages, const char* says) {
+    std::string first;
+    for (const std::string& message : messages) {
+        if (says == nullptr || message != says) {
+            first = message;
+            break;
+        }
+    }
+    messages.clear();
+    return first;
+}
+
 void runAction(benchmark::State& state, Session& session, const UserAction& action) {
     std::vector<double> samples;
     std::int64_t iteration = 0;
+    long painted = 0;
     const PaintCounter paints;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        if (action.prepare) {
+            action.prepare(session, iteration);
+            finishRepaint();
+        }
+        const long paintsBefore = paints.count();
+        Clock::time_point start = Clock::now();
         action.act(session, iteration++);
         finishRepaint();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const Clock::time_point end = Clock::now();
+        start = session.takeStart().value_or(start);
+        painted += paints.count() - paintsBefore;
+        const std::chrono::duration<double> took = end - start;
         state.SetIterationTime(took.count());
         samples.push_back(took.count() * 1e3);
-        if (!session.messages.empty()) {
-            state.SkipWithError(("the editor said: " + session.messages.front()).c_str());
-            session.messages.clear();
+        if (const std::string said = unexpected(session.messages, action.says); !said.empty()) {
+            state.SkipWithError(("the editor said: " + said).c_str());
             return;
         }
     }
     std::sort(samples.begin(), samples.end());
     Figures& result = figures[action.name];
     result.medianMs = samples.empty() ? 0 : samples[samples.size() / 2];
-    result.paints =
-        static_cast<double>(paints.count()) / static_cast<double>(std::max<std::int64_t>(iteration, 1));
+    result.paints = static_cast<double>(painted) / static_cast<double>(std::max<std::int64_t>(iteration, 1));
     state.counters["median_ms"] = result.medianMs;
     state.counters["paints"] = result.paints;
 }
@@ -192,17 +103,17 @@ void runAction(benchmark::State& state, Session& session, const UserAction& acti
 // Prints every action's median beside the target; returns false when one is above it or did not run.
 bool printMedians(const std::vector<UserAction>& actions) {
     bool met = true;
-    std::printf("\n%-44s %12s %15s\n", "user action, including its repaint", "median (ms)",
+    std::printf("\n%-48s %12s %15s\n", "user action, including its repaint", "median (ms)",
                 "widgets painted");
     for (const UserAction& action : actions) {
         const auto found = figures.find(action.name);
         if (found == figures.end()) {
-            std::printf("%-44s %12s\n", action.name, "not run");
+            std::printf("%-48s %12s\n", action.name, "not run");
             continue;
         }
         const bool above = found->second.medianMs >= kTargetMs;
         met = met && !above;
-        std::printf("%-44s %12.2f %15.1f%s\n", action.name, found->second.medianMs, found->second.paints,
+        std::printf("%-48s %12.2f %15.1f%s\n", action.name, found->second.medianMs, found->second.paints,
                     above ? "  above the target" : "");
     }
     std::printf("target: every median under %.0f ms\n", kTargetMs);
@@ -210,7 +121,7 @@ bool printMedians(const std::vector<UserAction>& actions) {
 }
 
 }  // namespace
-}  // namespace varnel
+}  // namespace varnel::bench
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -221,16 +132,17 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    varnel::Session session;
-    const std::vector<varnel::UserAction> actions = varnel::userActions();
-    for (const varnel::UserAction& action : actions) {
-        benchmark::RegisterBenchmark(
-            action.name,
-            [&session, &action](benchmark::State& state) { varnel::runAction(state, session, action); })
+    varnel::bench::Session session;
+    const std::vector<varnel::bench::UserAction> actions = varnel::bench::userActions();
+    for (const varnel::bench::UserAction& action : actions) {
+        benchmark::RegisterBenchmark(action.name,
+                                     [&session, &action](benchmark::State& state) {
+                                         varnel::bench::runAction(state, session, action);
+                                     })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return varnel::printMedians(actions) ? 0 : 1;
+    return varnel::bench::printMedians(actions) ? 0 : 1;
 }

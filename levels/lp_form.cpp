@@ -66,8 +66,9 @@ LP_Form::LP_Form(Application& app, QWidget* parent) : QDialog(parent), app_(app)
     setWindowTitle(QString::fromUtf8(kLevelPropertiesCaption));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // Every opening starts from a fresh dialog: the tab, the panels and the edits of the last one are gone.
-    setAttribute(Qt::WA_DeleteOnClose);
+    // One dialog serves every opening, hidden in between: load() sets everything an opening shows, so the
+    // tab, the panels and the edits of the last one are gone as in a fresh dialog, and the user is spared
+    // a new window for each level (on X11 that took a new native window and backing store, ~10 ms).
 
     buildGeneralPanel();
     buildMapPanel();

@@ -21,14 +21,15 @@ class Application;
 class RoomCell;
 
 // The level properties dialog: one level record to edit, its fields as two-digit hexadecimal boxes and its
-// dungeon map as 128 cells to click. It is built for one opening and goes away when it closes.
+// dungeon map as 128 cells to click. Each opening loads it anew, as if it were a fresh dialog.
 class LP_Form : public QDialog {
     Q_OBJECT
 
 public:
     LP_Form(Application& app, QWidget* parent);
 
-    // Shows `record` as the level `level`, with that level's caption, on the "General" panel.
+    // Shows `record` as the level `level`, with that level's caption, on the "General" panel, with nothing
+    // left of an earlier opening.
     void load(LevelId level, const LevelRecord& record);
 
     // The level shown, set only by load(): the save writes to it, whatever the caption says.

@@ -46,6 +46,8 @@ void LP_Form::load(LevelId level, const LevelRecord& record) {
     TabStrip1->setCurrentIndex(kGeneralTab);
     TabGeneral->show();
     TabMap->hide();
+    // Where a new dialog has the keyboard focus, not in the box the last opening left it in.
+    TabStrip1->setFocus(Qt::OtherFocusReason);
 }
 
 MapBytes LP_Form::mapBuffer() const {

@@ -51,7 +51,7 @@ public:
     editorMain& roomGrid();
     frmAbout& aboutBox();
     WarningForm& warningForm();
-    // The level properties dialog goes away when it closes, so each opening builds a fresh one.
+    // The level properties dialog: each opening loads it anew (LP_Form::load).
     LP_Form& levelProperties();
     // The column editor and its picker draw with the column pictures: like columnPictures(), their first use
     // throws std::runtime_error when the pictures cannot be loaded.

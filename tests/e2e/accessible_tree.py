@@ -86,23 +86,45 @@ def children(acc):
     return found
 
 
-def find_all(root, role=None, name=None, showing_only=False):
-    """Every descendant of `root` (itself included) with that role and accessible name, in tree order.
-    With `showing_only`, the parts of the tree that are not on the screen (closed menus, hidden windows) are
-    left out."""
-    found = []
+def walk(root, role=None, name=None, showing_only=False):
+    """Every descendant of `root` (itself included) with that role and accessible name, in tree order, one
+    at a time: a search that needs only the first stops there. With `showing_only`, the parts of the tree
+    that are not on the screen (closed menus, hidden windows) are left out. Each question is a call to the
+    program, so the name is asked only of a control of the right role."""
     stack = [root]
     while stack:
         acc = stack.pop()
-        acc_role, acc_name = role_and_name(acc)
-        if acc_role is None:
+        try:
+            acc_role = acc.get_role_name()
+        except GLib.Error:
             continue
         if showing_only and not has_state(acc, Atspi.StateType.SHOWING):
             continue
-        if (role is None or acc_role == role) and (name is None or acc_name == name):
-            found.append(acc)
+        if role is None or acc_role == role:
+            if name is None or role_and_name(acc)[1] == name:
+                yield acc
         stack.extend(reversed(children(acc)))
-    return found
+
+
+def find_all(root, role=None, name=None, showing_only=False):
+    return list(walk(root, role, name, showing_only))
+
+
+def find_first(root, role=None, name=None, showing_only=False):
+    return next(walk(root, role, name, showing_only), None)
+
+
+def labelled_by(acc):
+    """The names of the labels that name `acc` (a label's buddy)."""
+    names = []
+    try:
+        relations = acc.get_relation_set()
+    except GLib.Error:
+        return names
+    for relation in relations:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [role_and_name(relation.get_target(i))[1] for i in range(relation.get_n_targets())]
+    return names
 
 
 def find_child(parent, role, name):
@@ -127,3 +149,10 @@ def action_names(acc):
 
 def text_of(acc):
     return Atspi.Text.get_text(acc, 0, -1)
+
+
+def description(acc):
+    try:
+        return acc.get_description()
+    except GLib.Error:
+        return None

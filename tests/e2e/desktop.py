@@ -13,9 +13,9 @@ import re
 import signal
 import subprocess
 
-from accessible_tree import (STEP_TIMEOUT, Atspi, StepFailed, action_names, center, children, extents,
-                             find_all, find_child, has_state, label, remaining, role_and_name, text_of,
-                             wait_until)
+from accessible_tree import (STEP_TIMEOUT, Atspi, StepFailed, action_names, center, children, description,
+                             extents, find_all, find_child, find_first, has_state, label, labelled_by,
+                             remaining, role_and_name, text_of, wait_until, walk)
 from gi.repository import Gio, GLib
 
 
@@ -156,18 +156,33 @@ class Desktop:
         """Waits for a control with that role and accessible name to be on the screen inside `root`."""
 
         def probe():
-            found = find_all(root, role, name, showing_only=True)
-            return found[0] if found else None
+            return find_first(root, role, name, showing_only=True)
 
         return self.wait(f"{role} '{name}' in {label(root)}", probe, timeout)
+
+    def find_labelled(self, root, role, caption, timeout=STEP_TIMEOUT):
+        """Waits for a control that the label `caption` names (its buddy, as a screen reader announces it) to
+        be on the screen inside `root`: a drop-down list, whose own name is the entry it shows."""
+
+        def probe():
+            for acc in walk(root, role, showing_only=True):
+                if role_and_name(acc)[1] == caption or caption in labelled_by(acc):
+                    return acc
+            return None
+
+        return self.wait(f"{role} labelled '{caption}' in {label(root)}", probe, timeout)
+
+    def gone(self, root, role, name, timeout=STEP_TIMEOUT):
+        """Waits until no control with that role and accessible name is on the screen inside `root`."""
+        self.wait(f"{role} '{name}' to leave the screen",
+                  lambda: find_first(root, role, name, showing_only=True) is None, timeout)
 
     def menu_item(self, window, *path):
         """A menu item of `window`'s menu bar by its captions, e.g. ("Editor", "Select Set"); its menu need
         not be open."""
-        bars = find_all(window, "menu bar")
-        if not bars:
+        item = find_first(window, "menu bar")
+        if item is None:
             raise StepFailed(f"{label(window)} has no menu bar")
-        item = bars[0]
         for depth, caption in enumerate(path):
             parent = item
             if depth > 0:
@@ -185,6 +200,15 @@ class Desktop:
         """Waits for a text control to hold exactly `text`."""
         self.wait(f"{label(acc)} to read '{text}'", lambda: text_of(acc) == text, timeout,
                   lambda: f"; it reads '{text_of(acc)}'")
+
+    def wait_name(self, acc, name, timeout=STEP_TIMEOUT):
+        """Waits for a control's accessible name to be `name` (a drop-down list's is the entry it shows)."""
+        self.wait(f"{label(acc)} to be named '{name}'", lambda: role_and_name(acc)[1] == name, timeout,
+                  lambda: f"; it is named '{role_and_name(acc)[1]}'")
+
+    def wait_description(self, acc, text, timeout=STEP_TIMEOUT):
+        self.wait(f"{label(acc)} to be described as '{text}'", lambda: description(acc) == text, timeout,
+                  lambda: f"; it is described as '{description(acc)}'")
 
     def colour(self, acc):
         """The colour of a control as it is on the screen, read a quarter of the way in from its top left
@@ -230,6 +254,13 @@ class Desktop:
         """Gives a control the keyboard focus."""
         acc.grab_focus()
         self.wait_state(acc, Atspi.StateType.FOCUSED)
+
+    def replace_text(self, acc, text):
+        """Types `text` over everything a text box holds, as a user who selects all first."""
+        self.focus(acc)
+        self.keys("ctrl+a")
+        self.type_text(text)
+        self.wait_text(acc, text)
 
     def type_text(self, text):
         """Types into the control that has the keyboard focus, key by key."""

@@ -1,7 +1,9 @@
 """A user's session with the built editor on a real X display: open a copy of the demo image through the
-open-file dialog, choose a room set, select rooms, save the room set untouched, look at the About box, leave
-through the menu; then compare the image with the original byte for byte. Each user step is a small
-function; a longer session adds steps and the bytes they are meant to change.
+open-file dialog, choose a room set, select rooms, save the room set untouched, edit and save a level, edit
+a layout in the column editor and save it with Ctrl+S, open a room from the grid and change a door and its
+enemies, look at the About box, leave through the menu; then compare the image with the original byte for
+byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
+session adds steps and the bytes they are meant to change.
 
 Usage: edit_image.py EDITOR DEMO_IMAGE
 Runs on an X display with no window manager yet and inside a session bus (run_e2e.sh provides both); with
@@ -14,97 +16,21 @@ import sys
 import tempfile
 import time
 
-from accessible_tree import Atspi, StepFailed, set_deadline
+from accessible_tree import StepFailed, set_deadline
 from desktop import Desktop
+from editor_steps import (MAIN_WINDOW, choose_room_set, edit_room_without_selection, exit_editor,
+                          look_at_about_box, open_image, save_room_set, select_room)
 from framebuffer import Framebuffer
+from layout_steps import edit_layout
+from level_steps import edit_level
+from room_steps import RoomEdit, change_door, change_enemy, choose_layout, open_room, save_room
 
 # The whole session, from starting the editor to its end, stays within this.
 SESSION_SECONDS = 60
 
-MAIN_WINDOW = "Varnel 1 Dungeon Editor"
-ROOM_GRID = "Dungeon Room Selector"
-LOAD_FILE = "Load File"
-ABOUT_BOX = "About Varnel Dungeon Editor"
-MESSAGE_TITLE = "Varnel Dungeon Editor"
-GREEN = (0, 255, 0)
-BLUE = (0, 0, 255)
-
-
-def open_image(d, main, path):
-    """File > Open Rom, the path typed into the file dialog's name box, Return."""
-    d.menu(main, "File", "Open Rom")
-    dialog = d.window(LOAD_FILE, "dialog")
-    name_box = d.find(dialog, "text", "File name:")
-    d.focus(name_box)
-    d.type_text(path)
-    d.wait_text(name_box, path)
-    d.keys("Return")
-    d.window_gone(LOAD_FILE)
-    # The image is open once the menus that need one unlock.
-    d.wait_state(d.menu_item(main, "Editor"), Atspi.StateType.SENSITIVE)
-
-
-def choose_room_set(d, main, caption, levels_on, levels_off):
-    """Editor > Select Set > caption: the item is checked and the set's levels are the ones offered."""
-    item = d.menu(main, "Editor", "Select Set", caption)
-    d.wait_state(item, Atspi.StateType.CHECKED)
-    for levels, enabled in ((levels_on, True), (levels_off, False)):
-        for level in levels:
-            level_item = d.menu_item(main, "Tools", "Dungeon Properties", f"Level {level}")
-            d.wait_state(level_item, Atspi.StateType.SENSITIVE, enabled)
-
-
-def room_cell(d, main, room):
-    return d.find(d.find(main, "frame", ROOM_GRID), "frame", f"Room {room}")
-
-
-def select_room(d, main, room, previous=None):
-    """A click on a room of the grid: its cell turns green, the one selected before blue."""
-    cell = room_cell(d, main, room)
-    d.click(cell)
-    d.wait_colour(cell, GREEN)
-    if previous is not None:
-        d.wait_colour(room_cell(d, main, previous), BLUE)
-
-
-def expect_message(d, text):
-    """The editor's message box with exactly that text; its OK button closes it."""
-    box = d.window(MESSAGE_TITLE)
-    d.find(box, "label", text)
-    d.press(d.find(box, "push button", "OK"))
-    d.window_gone(MESSAGE_TITLE)
-
-
-def edit_room_without_selection(d, main):
-    d.press(d.find(d.find(main, "frame", ROOM_GRID), "push button", "Edit Room"))
-    expect_message(d, "No room has been selected")
-
-
-def save_room_set(d, main):
-    """File > Save writes the whole room set the grid holds."""
-    d.menu(main, "File", "Save")
-    expect_message(d, "Room set saved!")
-
-
-def look_at_about_box(d, main):
-    """Help > About opens the modal About box; Escape on the keyboard closes it again."""
-    d.menu(main, "Help", "About")
-    d.window(ABOUT_BOX, "dialog")
-    d.activate(ABOUT_BOX)
-    d.keys("Escape")
-    d.window_gone(ABOUT_BOX)
-    d.activate(MAIN_WINDOW)
-
-
-def exit_editor(d, main):
-    d.menu(main, "File", "Exit")
-    status = d.wait_for_exit()
-    if status != 0:
-        raise StepFailed(f"the editor ended with status {status}{d.program_said()}")
-
-
-def session(d, image):
+def session(d, image, original):
     """The user's steps; returns the bytes they were meant to change, as {file offset: new value}."""
+    changed = {}
     main = d.window(MAIN_WINDOW, "frame")
     open_image(d, main, image)
     edit_room_without_selection(d, main)
@@ -113,9 +39,21 @@ def session(d, image):
     select_room(d, main, "7F", previous="3A")
     # Saved untouched, the room set goes back into the image exactly as it came out.
     save_room_set(d, main)
+
+    changed |= edit_level(d, main, original, quest=2, level=7, boss_room="1f", map_cell=0x00)
+    # Page 1, slot 4 of the picker shows column code 30.
+    changed |= edit_layout(d, main, original, layout=0x0A, column=12, page=1, slot=4, code=0x30)
+
+    room = RoomEdit(original, room_set=4, room=0x7F)
+    editor, properties = open_room(d, main, room.room_set, room.room)
+    change_door(d, editor, room, "North", old="Opened Door", new="Bombable")
+    change_enemy(d, properties, room)
+    choose_layout(d, editor, room, layout=0x1B)
+    changed |= save_room(d, room)
+
     look_at_about_box(d, main)
     exit_editor(d, main)
-    return {}
+    return changed
 
 
 def image_differences(original, edited, expected):
@@ -143,17 +81,19 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="varnel-e2e-") as workdir:
         image = os.path.join(workdir, "dungeons.nes")
         shutil.copyfile(demo, image)
+        with open(demo, "rb") as original_file:
+            original = original_file.read()
         d = Desktop(editor, workdir, Framebuffer(framebuffer) if framebuffer else None)
         try:
             d.start()
-            expected = session(d, image)
+            expected = session(d, image, original)
         except StepFailed as failure:
             print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
             return 1
         finally:
             d.stop()
-        with open(demo, "rb") as original, open(image, "rb") as edited:
-            problems = image_differences(original.read(), edited.read(), expected)
+        with open(image, "rb") as edited:
+            problems = image_differences(original, edited.read(), expected)
     if problems:
         print("FAILED: the image is not as the session left it:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1

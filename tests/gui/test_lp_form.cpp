@@ -177,6 +177,31 @@ TEST_F(LevelDialogTest, TabsShowTheirPanelsAndTheThirdShowsNone) {
     });
 }
 
+// The dialog is one window shown for every opening: nothing of an opening's edits, page or focus is left
+// for the next.
+TEST_F(LevelDialogTest, ReopeningShowsTheRecordAsAFreshDialogWould) {
+    const std::vector<std::uint8_t> bytes = readFile(image);
+    LP_Form* first = nullptr;
+    openLevel(1, 1, [&](LP_Form& dialog) {
+        first = &dialog;
+        typeInto(dialog, "Boss_TextBox", "4c");
+        clickTab(dialog, 1);
+        QTest::mouseClick(mapCell(dialog, 2), Qt::LeftButton);
+        clickTab(dialog, 2);
+        clickButton(dialog, "CancelButton");
+    });
+    const bool seen = openLevel(1, 1, [&](LP_Form& dialog) {
+        EXPECT_EQ(&dialog, first);
+        expectShowsRecord(dialog, bytes, levelRecordBase(1, 1));
+        EXPECT_EQ(dialog.findChild<QTabBar*>("TabStrip1")->currentIndex(), 0);
+        EXPECT_TRUE(dialog.findChild<QWidget*>("TabGeneral")->isVisible());
+        EXPECT_FALSE(dialog.findChild<QWidget*>("TabMap")->isVisible());
+        EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QTabBar*>("TabStrip1"));
+        clickButton(dialog, "CancelButton");
+    });
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(LevelDialogTest, ClickingACellTogglesItAndTheMapBufferFollowsTheFinalColours) {
     openLevel(1, 1, [&](LP_Form& dialog) {
         clickTab(dialog, 1);
