@@ -244,6 +244,11 @@ void RoomProperties::Tunnel_Exit2_LostFocus() {
 }
 
 void RoomProperties::checkExit(QLineEdit* box, std::uint8_t& lastAccepted) {
+    // Closing the room's windows or the editor moves the focus too; what is left in the box then is
+    // discarded with the room, and a message would come up over windows that are going away.
+    if (!open_ || app_.exiting()) {
+        return;
+    }
     const std::uint8_t value = hexToByte(box->text().toStdString());
     if (value > 0x7F) {
         app_.tell(this, QString::fromUtf8(kNotAValidRoom));

@@ -289,6 +289,24 @@ TEST_F(RoomPropertiesTest, ExitBoxesCheckTheRoomWhenTheFocusLeaves) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A refused text left in a box when the windows close is not checked: no message comes up over windows that
+// are going away, at "Exit" or when the editor itself is destroyed.
+TEST_F(RoomPropertiesTest, ClosingWithARefusedTextInAnExitBoxShowsNothing) {
+    openRoom(demo::kTunnelRoom);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    box("Tunnel_Exit1")->setFocus(Qt::MouseFocusReason);
+    typeOver(box("Tunnel_Exit1"), "ZZ");
+    messages.clear();
+    editorFrame()->close();  // the room editor's close box
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+
+    openRoom(demo::kTunnelRoom);
+    box("Tunnel_Exit1")->setFocus(Qt::MouseFocusReason);
+    typeOver(box("Tunnel_Exit1"), "ZZ");
+    action("Exit_Menu")->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
 // A box or list with a label of its own is told by that label (Qt's label relation, which is what a screen
 // reader says for a list); the two without a label carry a name of their own.
 TEST_F(RoomPropertiesTest, ControlsAreNamedForAScreenReader) {
