@@ -11,31 +11,6 @@ namespace {
 
 using namespace varnel;
 
-// What the windows hold after showing a decoded room, unedited.
-RoomFields fieldsShownFor(const DecodedRoom& d) {
-    RoomFields f;
-    f.layoutNumber = d.layoutNumber;
-    f.enemyListIndex = d.enemyListIndex;
-    f.enemyQuantityIndex = d.enemyQuantityIndex;
-    f.pushableBlock = d.pushableBlock;
-    f.darkRoom = d.darkRoom;
-    f.roarValue = d.roarValue;
-    f.itemCode = d.itemCode;
-    f.specialCode = d.specialCode.value_or(0);
-    f.itemPosition = d.itemPosition.value_or(0);
-    if (d.doors) {
-        f.northDoor = highDoorValue(d.doors->north);
-        f.southDoor = lowDoorValue(d.doors->south);
-        f.eastDoor = lowDoorValue(d.doors->east);
-        f.westDoor = highDoorValue(d.doors->west);
-    }
-    f.outerColour = d.outerColour;
-    f.innerColour = d.innerColour;
-    f.tunnelExit1 = d.tunnelExit1.value_or(0);
-    f.tunnelExit2 = d.tunnelExit2.value_or(0);
-    return f;
-}
-
 bool isSpecial(std::uint8_t layout) {
     return layout == kTunnelLayout || layout == kItemStashLayout;
 }
@@ -46,15 +21,11 @@ void recordRoundTrips(const RoomRecord& r) {
                 d.enemyQuantityIndex <= 3 && d.enemyListIndex <= 127 && d.itemCode <= 31 && d.roarValue <= 3,
             "every decoded field is in its range");
     require(d.doors.has_value() != isSpecial(d.layoutNumber), "doors exactly for the normal layouts");
-    const RoomRecord e = encodeRoomRecord(fieldsShownFor(d));  // must not throw: decoded fields fit
-    require(encodeRoomRecord(fieldsShownFor(decodeRoomRecord(e))) == e, "encoding what was shown is stable");
+    const RoomRecord e = encodeRoomRecord(roomFieldsOf(d));  // must not throw: decoded fields fit
+    require(encodeRoomRecord(roomFieldsOf(decodeRoomRecord(e))) == e, "encoding what was shown is stable");
     if (!isSpecial(d.layoutNumber)) {
-        if (d.specialCode && d.itemPosition) {
-            require(e == r, "a normal room with named fields is written back as it was read");
-        }
-        require(e.roomNS == r.roomNS && e.roomWE == r.roomWE && e.roomMonster == r.roomMonster &&
-                    e.roomLayout == r.roomLayout && e.roomItems == r.roomItems,
-                "doors, colours, enemies, layout and items survive the round trip");
+        // Fields without a list entry keep the room's own bits, so every normal room survives unedited.
+        require(e == r, "a normal room is written back as it was read");
         return;
     }
     require(e.roomNS == r.roomNS, "exit 1 survives");
@@ -74,7 +45,7 @@ void fieldsRoundTrip(fuzz::FuzzInput& in) {
     f.roarValue = in.byte() & 7;
     f.itemCode = in.byte() & 0x3F;
     f.specialCode = in.byte() & 0x1F;
-    f.itemPosition = in.byte() & 7;
+    f.itemPosition = in.byte() & 0x1F;
     f.northDoor = in.byte();
     f.southDoor = in.byte();
     f.eastDoor = in.byte();
@@ -84,7 +55,7 @@ void fieldsRoundTrip(fuzz::FuzzInput& in) {
     f.tunnelExit1 = in.byte();
     f.tunnelExit2 = in.byte();
     const bool fits = f.layoutNumber <= 0x3F && f.enemyListIndex <= 127 && f.enemyQuantityIndex <= 3 &&
-                      f.roarValue <= 3 && f.itemCode <= 31 && f.specialCode <= 15 && f.itemPosition <= 3 &&
+                      f.roarValue <= 3 && f.itemCode <= 31 && f.specialCode <= 15 && f.itemPosition <= 15 &&
                       (f.northDoor & 0x1F) == 0 && (f.westDoor & 0x1F) == 0 && (f.southDoor & ~0x1C) == 0 &&
                       (f.eastDoor & ~0x1C) == 0 && f.outerColour <= 3 && f.innerColour <= 3;
     RoomRecord r;
@@ -101,7 +72,7 @@ void fieldsRoundTrip(fuzz::FuzzInput& in) {
         require(d.tunnelExit1 == f.tunnelExit1, "exit 1 reads back");
         return;
     }
-    const RoomFields shown = fieldsShownFor(d);
+    const RoomFields shown = roomFieldsOf(d);
     require(shown.enemyListIndex == f.enemyListIndex && shown.enemyQuantityIndex == f.enemyQuantityIndex &&
                 shown.pushableBlock == f.pushableBlock && shown.darkRoom == f.darkRoom &&
                 shown.roarValue == f.roarValue && shown.northDoor == f.northDoor &&
@@ -109,8 +80,9 @@ void fieldsRoundTrip(fuzz::FuzzInput& in) {
                 shown.westDoor == f.westDoor && shown.outerColour == f.outerColour &&
                 shown.innerColour == f.innerColour && shown.itemPosition == f.itemPosition,
             "every field of a normal room reads back");
+    require(shown.specialCode == f.specialCode, "the special code reads back, with or without a list entry");
     require(f.specialCode > 7 ? !d.specialCode : d.specialCode == f.specialCode,
-            "special codes 0-7 read back");
+            "only special codes 0-7 have a list entry");
 }
 
 }  // namespace
