@@ -20,6 +20,19 @@ std::optional<std::uint8_t> upperHexDigit(char c) {
     return std::nullopt;
 }
 
+// Exactly two upper-case hexadecimal digits, as layout numbers are shown and typed.
+std::optional<std::uint8_t> twoUpperHexDigits(std::string_view text) {
+    if (text.size() != 2) {
+        return std::nullopt;
+    }
+    const auto high = upperHexDigit(text[0]);
+    const auto low = upperHexDigit(text[1]);
+    if (!high || !low) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(*high << 4 | *low);
+}
+
 void checkLayout(int layout) {
     if (layout < 0 || layout >= kLayoutCount) {
         throw std::out_of_range("layout " + std::to_string(layout) + " is outside 0 to 41");
@@ -39,35 +52,22 @@ std::optional<std::uint8_t> layoutNumberFromText(std::string_view text) {
         }
         return std::nullopt;
     }
-    if (text.size() != 2) {
+    const auto value = twoUpperHexDigits(text);
+    if (!value) {
         return std::nullopt;
     }
-    const auto high = upperHexDigit(text[0]);
-    const auto low = upperHexDigit(text[1]);
-    if (!high || !low) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<std::uint8_t>(*high << 4 | *low);
-    if (value < kLayoutCount || value == kTunnelLayout || value == kItemStashLayout) {
+    if (*value < kLayoutCount || *value == kTunnelLayout || *value == kItemStashLayout) {
         return value;
     }
     return std::nullopt;
 }
 
 std::optional<int> layoutRecordNumber(std::string_view text) {
-    if (text.size() != 2) {
+    const auto value = twoUpperHexDigits(text);
+    if (!value || *value >= kLayoutCount) {
         return std::nullopt;
     }
-    const auto high = upperHexDigit(text[0]);
-    const auto low = upperHexDigit(text[1]);
-    if (!high || !low) {
-        return std::nullopt;
-    }
-    const int value = *high << 4 | *low;
-    if (value >= kLayoutCount) {
-        return std::nullopt;
-    }
-    return value;
+    return *value;
 }
 
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {

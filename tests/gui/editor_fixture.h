@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMdiSubWindow>
 #include <QStringList>
 #include <QTimer>
@@ -76,6 +77,20 @@ inline ::testing::AssertionResult cacheHolds(const RoomSetCache& cache, const st
     }
     return ::testing::AssertionSuccess();
 }
+
+// Records the order in which watched windows receive their close event.
+class CloseRecorder : public QObject {
+public:
+    QStringList order;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            order << watched->objectName();
+        }
+        return false;
+    }
+};
 
 // A freshly started editor whose messages are recorded and whose "Load File" dialog answers from `answer`
 // (an empty answer is a cancel).

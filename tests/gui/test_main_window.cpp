@@ -323,20 +323,6 @@ TEST_F(MainWindowTest, SaveThatTheDiskDoesNotConfirmIsNotReportedAsSaved) {
     EXPECT_EQ(grid().cache().getRmNS(3), 9) << "the cache keeps what the user has not got saved";
 }
 
-// Records the order in which watched windows receive their close event.
-class CloseRecorder : public QObject {
-public:
-    QStringList order;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            order << watched->objectName();
-        }
-        return false;
-    }
-};
-
 TEST_F(MainWindowTest, ExitClosesEveryWindowInOrderAndTheFrameLast) {
     openRom(makeImage("rom.nes"));
     QWidget* windows[] = {&app.warningForm(), &grid(), &app.aboutBox(), &rom(), &frame()};

@@ -18,19 +18,6 @@ namespace {
 using RoomEditorLifecycleTest = RoomEditorTest;
 
 // Records the close events its windows receive, in order.
-class CloseRecorder : public QObject {
-public:
-    QStringList order;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            order << watched->objectName();
-        }
-        return false;
-    }
-};
-
 TEST_F(RoomEditorLifecycleTest, ClosingEitherWindowClosesBothOnce) {
     for (const bool viaProperties : {false, true}) {
         SCOPED_TRACE(viaProperties ? "properties closed" : "editor closed");

@@ -288,20 +288,6 @@ TEST_F(CtrlSTest, DoesNothingOnTheGridWhileNoRoomIsOpen) {
     EXPECT_EQ(readFile(image), before);
 }
 
-// Records the order in which watched windows receive their close event.
-class CloseRecorder : public QObject {
-public:
-    QStringList order;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) {
-            order << watched->objectName();
-        }
-        return false;
-    }
-};
-
 TEST_F(LayoutSaveTest, ExitClosesThePickerFirstAndTheColumnEditorAfterTheImagePath) {
     replaceColumn(1, 0, 2);
     QWidget* windows[] = {
