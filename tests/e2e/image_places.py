@@ -1,7 +1,8 @@
 """Where the editor's data lie in an image: the file offsets the session's byte changes are meant for."""
 
-# The six tables of a room set, 128 bytes each, in this order; the four sets follow one another.
-ROOM_TABLES = ("NS", "EW", "MON", "ROOM", "OBJ", "SPEC")
+# The six tables of a room set, 128 bytes each, in this order (named here by what their bytes hold); the four
+# sets follow one another.
+ROOM_TABLES = ("north_south", "east_west", "enemies", "layout", "item", "special")
 ROOM_SET_BASES = {1: 0x18710, 2: 0x18A10, 3: 0x18D10, 4: 0x19010}
 
 # The 42 room layouts, 12 column codes each.

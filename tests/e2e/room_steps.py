@@ -12,7 +12,12 @@ PROPERTIES = "Room Properties"
 
 # What "OK" in the door dialog stores per option, in place in the room's bytes: north and west in bits 7-5 of
 # their byte, south and east in bits 4-2 (the fake wall is left out: it has two values).
-DOOR_BITS = {"North": ("NS", 0xE0), "South": ("NS", 0x1C), "East": ("EW", 0x1C), "West": ("EW", 0xE0)}
+DOOR_BITS = {
+    "North": ("north_south", 0xE0),
+    "South": ("north_south", 0x1C),
+    "East": ("east_west", 0x1C),
+    "West": ("east_west", 0xE0),
+}
 DOOR_VALUES = {
     "Opened Door": {"North": 0x00, "South": 0x00, "East": 0x00, "West": 0x00},
     "Wall": {"North": 0x20, "South": 0x04, "East": 0x04, "West": 0x20},
@@ -40,18 +45,18 @@ class RoomEdit:
 
     def enemy_index(self):
         # Enemies 64 and up are the group half: bit 7 of the layout byte.
-        return (self.now["MON"] & 0x3F) + (64 if self.now["ROOM"] & 0x80 else 0)
+        return (self.now["enemies"] & 0x3F) + (64 if self.now["layout"] & 0x80 else 0)
 
     def set_enemy(self, index):
-        self.now["MON"] = (self.now["MON"] & 0xC0) | (index & 0x3F)
-        self.now["ROOM"] = (self.now["ROOM"] & 0x7F) | (0x80 if index >= 64 else 0)
+        self.now["enemies"] = (self.now["enemies"] & 0xC0) | (index & 0x3F)
+        self.now["layout"] = (self.now["layout"] & 0x7F) | (0x80 if index >= 64 else 0)
 
     def set_door(self, side, option):
         table, mask = DOOR_BITS[side]
         self.now[table] = (self.now[table] & ~mask & 0xFF) | DOOR_VALUES[option][side]
 
     def set_layout(self, layout):
-        self.now["ROOM"] = (self.now["ROOM"] & 0xC0) | layout
+        self.now["layout"] = (self.now["layout"] & 0xC0) | layout
 
     def changes(self):
         """The bytes a save of the room as it is now changes in the image."""
@@ -106,7 +111,7 @@ def choose_layout(d, editor, edit, layout):
     d.click(d.find(editor, "image", "Column 1"))
     dialog = d.window(LAYOUT_DIALOG, "dialog")
     number = d.find(dialog, "text", "Room Number (00 - 29):")
-    d.wait_text(number, f"{edit.now['ROOM'] & 0x3F:02X}")
+    d.wait_text(number, f"{edit.now['layout'] & 0x3F:02X}")
     d.replace_text(number, f"{layout:02X}")
     d.press(d.find(dialog, "push button", "Preview"))
     d.find(dialog, "image", "Preview column 1")

@@ -150,7 +150,7 @@ const std::vector<std::function<Operation()>>& imageOperations() {
         [] { return loadRoomSet(4); },
         [] { return readLevel(2, 9); },
         [] { return readLayout("29"); },
-        [] { return readAttribute(127, "SPEC", 4); },
+        [] { return readAttribute(127, kRoomTableNames.back(), 4); },  // the last byte of the block
     };
     return operations;
 }
