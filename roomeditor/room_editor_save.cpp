@@ -9,14 +9,6 @@
 
 namespace varnel {
 
-namespace {
-
-QString pathText(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
-
-}  // namespace
-
 std::optional<RoomRecord> RoomEditor::recordToSave() {
     if (!app_.roomProperties().checkExitsFor(layoutNumber_)) {
         return std::nullopt;

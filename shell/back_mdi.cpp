@@ -109,8 +109,9 @@ void BackMDI::Save_Menu_Click() {
     // before: they must not be written over the rooms of this one.
     const editorMain& grid = app_.roomGrid();
     if (!grid.loadedImage().empty() && grid.loadedImage() != rom.romPath()) {
-        app_.tell(this, QString::fromUtf8(kRoomSetOfAnotherImage)
-                            .arg(QString::fromStdString(grid.loadedImage().string()), rom.romLocation()));
+        app_.tell(
+            this,
+            QString::fromUtf8(kRoomSetOfAnotherImage).arg(pathText(grid.loadedImage()), rom.romLocation()));
         return;
     }
     bool saved = false;

@@ -17,6 +17,10 @@ std::filesystem::path toPath(const QString& name) {
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
+QString pathText(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
 OpenROM::OpenROM(Application& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
     setObjectName("OpenROM");
     setWindowTitle("ROM destination");

@@ -42,5 +42,7 @@ private:
 
 // A Qt file name as the file system sees it.
 std::filesystem::path toPath(const QString& name);
+// The way back, for messages that name a file.
+QString pathText(const std::filesystem::path& path);
 
 }  // namespace varnel
