@@ -126,7 +126,7 @@ void registerAll(const fs::path& image) {
         "readLayout", [image, reader] { reader->readLayout(image, "0A"); },
         [image, codes] { readRun(image, layoutRecordOffset(kLayout), *codes); });
     registerPair(
-        "writeLayoutRecord", [image, codes] { writeLayoutRecord(image, kLayout, *codes); },
+        "writeLayoutRecord", [image, codes] { writeLayoutRecord(image, kLayout, *codes, *codes); },
         [image, codes] { writeRuns(image, layoutRecordOffset(kLayout), *codes); });
 
     auto record = std::make_shared<LevelRecord>(readLevelRecord(image, kQuest, kLevel));
@@ -138,7 +138,7 @@ void registerAll(const fs::path& image) {
         [image, base, recordBytes] { readRun(image, base, *recordBytes); });
     // The floor writes the same three runs, around the game's own bytes 4, 5, 8 and 9.
     registerPair(
-        "writeLevelRecord", [image, record] { writeLevelRecord(image, kQuest, kLevel, *record); },
+        "writeLevelRecord", [image, record] { writeLevelRecord(image, kQuest, kLevel, *record, *record); },
         [image, base, recordBytes] {
             writeRuns(image, base, *recordBytes, {{0, 4}, {6, 8}, {10, kLevelRecordSize}});
         });

@@ -24,8 +24,7 @@ Session::Session()
     fs::create_directories(dir_);
     demo::writeDemoImage(image());
     app.messages().setRecorder([this](const QString& text) { messages.push_back(text.toStdString()); });
-    app.mainWindow().openDialog().setAsker(
-        [this](QWidget*, const FileRequest&) { return QString::fromStdString(image().string()); });
+    app.mainWindow().openDialog().setAsker([this](QWidget*, const FileRequest&) { return image(); });
     app.start();
     // Nothing is painted on a window that is not on the screen yet.
     if (!QTest::qWaitForWindowExposed(&app.mainWindow())) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 class QAction;
 class QLabel;
@@ -42,6 +43,10 @@ public:
     void changeValAndUpdate(std::uint8_t code);
     void unmarkAllColumns();
     void saveLayout();
+    // Another image has been opened: shows the same layout number read from it, unsaved changes discarded
+    // as the room editor discards them. If it cannot be read the codes of the image before stay, and a save
+    // of them is refused.
+    void imageOpened();
 
     QList<QMenu*> ownMenus() const override;
 
@@ -77,6 +82,8 @@ private:
     Application& app_;
     const ColumnPictureLibrary& pictures_;
     LayoutColumns columnCodes_{};
+    LayoutColumns diskCodes_{};         // the codes as read from the image, or as last saved into it
+    std::filesystem::path codesImage_;  // the image they were read from
     QString currentLayout_;
     std::int16_t selectedColumn_ = 0;
 
@@ -100,5 +107,9 @@ private:
 inline constexpr const char* kNotAValidRoomNumber = "This is not a valid Room Number";
 inline constexpr const char* kLayoutSaved = "Changes To This Room Saved!";
 inline constexpr const char* kLayoutNotSaved = "Changes Not saved!";
+// %1: the image the layout on screen was read from; %2: the image open now.
+inline constexpr const char* kLayoutOfAnotherImage =
+    "The layout on screen was read from %1, not from the image open now, %2. Nothing was saved. Load the "
+    "layout again with Go to read it from %2.";
 
 }  // namespace varnel

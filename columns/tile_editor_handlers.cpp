@@ -28,10 +28,13 @@ void tileEditor::Form_Load() {
 bool tileEditor::loadStuff(const QString& layoutText) {
     if (const auto layout = layoutOf(layoutText)) {
         LayoutColumns codes{};
-        if (!app_.attempt(this, [&] { codes = readLayoutRecord(app_.romHolder().romPath(), *layout); })) {
+        const std::filesystem::path image = app_.romHolder().romPath();
+        if (!app_.attempt(this, [&] { codes = readLayoutRecord(image, *layout); })) {
             return false;
         }
         columnCodes_ = codes;
+        diskCodes_ = codes;
+        codesImage_ = image;
     }
     redraw();
     return true;
@@ -116,12 +119,23 @@ void tileEditor::saveLayout() {
         app_.tell(this, QString::fromUtf8(kLayoutNotSaved));
         return;
     }
-    const LayoutColumns codes = columnCodes_;
-    // Success is told only once the bytes are written and the file is closed.
-    if (!app_.attempt(this, [&] { writeLayoutRecord(app_.romHolder().romPath(), *layout, codes); })) {
+    // Codes read from the image open before (another image's read failed) must not land in this one.
+    const std::filesystem::path image = app_.romHolder().romPath();
+    if (image != codesImage_) {
+        app_.tell(this, QString::fromUtf8(kLayoutOfAnotherImage).arg(pathText(codesImage_), pathText(image)));
         return;
     }
+    const LayoutColumns codes = columnCodes_;
+    // Success is told only once the bytes are written and the file is closed.
+    if (!app_.attempt(this, [&] { writeLayoutRecord(image, *layout, codes, diskCodes_); })) {
+        return;
+    }
+    diskCodes_ = codes;
     app_.tell(this, QString::fromUtf8(kLayoutSaved));
+}
+
+void tileEditor::imageOpened() {
+    loadStuff(currentLayout_.isEmpty() ? QStringLiteral("00") : currentLayout_);
 }
 
 void tileEditor::saveButton_Click() {

@@ -1,6 +1,7 @@
 #include "levels/level_record.h"
 
 #include "romdata/image_access.h"
+#include "romdata/image_messages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +33,11 @@ std::uint32_t levelRecordBase(int quest, int level) {
     checkLevel(quest, level);
     const auto index = static_cast<std::uint32_t>(level - 1);
     return quest == 1 ? kFirstQuestBase + kFirstQuestStride * index : kSecondQuestBases[index];
+}
+
+std::string levelName(int quest, int level) {
+    checkLevel(quest, level);
+    return "level " + std::to_string(level) + " of the " + (quest == 1 ? "first" : "second") + " quest";
 }
 
 std::string levelCaption(int quest, int level) {
@@ -84,11 +90,19 @@ LevelRecord readLevelRecord(const std::filesystem::path& image, int quest, int l
     return parseLevelRecord(bytes);
 }
 
-void writeLevelRecord(const std::filesystem::path& image, int quest, int level, const LevelRecord& record) {
+void writeLevelRecord(const std::filesystem::path& image, int quest, int level, const LevelRecord& record,
+                      const LevelRecord& onDisk) {
     const std::uint32_t base = levelRecordBase(quest, level);
     std::array<std::uint8_t, kLevelRecordSize> bytes{};
-    storeLevelRecord(record, bytes);
     ImageFile file = ImageFile::openForWriting(image, base + kLevelRecordSize, levelRegion(quest, level));
+    // The bytes the editor does not write (4, 5, 8, 9) are the game's, and whatever they hold now is kept:
+    // only the record's own fields are compared with what the editor last read or wrote.
+    file.read(base, bytes);
+    if (parseLevelRecord(bytes) != onDisk) {
+        throw ImageError(image, image_messages::changedSinceRead(image, levelName(quest, level),
+                                                                 image_messages::kSeeLevel));
+    }
+    storeLevelRecord(record, bytes);
     // Three runs around the bytes that are not the editor's: 0-3, 6-7 and 10-37.
     const std::span<const std::uint8_t> all(bytes);
     file.write(base, all.subspan(0, 4));

@@ -55,9 +55,14 @@ std::optional<LevelId> levelFromCaption(std::string_view caption);
 LevelRecord parseLevelRecord(std::span<const std::uint8_t, kLevelRecordSize> bytes);
 void storeLevelRecord(const LevelRecord& record, std::span<std::uint8_t, kLevelRecordSize> bytes);
 
-// One open each; failures throw ImageError and write nothing.
+// How messages name a level: "level 4 of the first quest".
+std::string levelName(int quest, int level);
+
+// One open each; failures throw ImageError and write nothing. The writer also refuses, writing nothing, when
+// the record in the file is no longer `onDisk`, the record the editor last read or wrote there.
 LevelRecord readLevelRecord(const std::filesystem::path& image, int quest, int level);
-void writeLevelRecord(const std::filesystem::path& image, int quest, int level, const LevelRecord& record);
+void writeLevelRecord(const std::filesystem::path& image, int quest, int level, const LevelRecord& record,
+                      const LevelRecord& onDisk);
 
 MapCells decodeMapDisplay(const MapBytes& bytes);
 MapBytes encodeMapDisplay(const MapCells& cells);

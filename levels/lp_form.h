@@ -38,6 +38,9 @@ public:
     // The record as the controls hold it now: each box through hexToByte (anything that is not a byte in
     // hexadecimal gives FF), each map cell set when it is exactly green.
     LevelRecord record() const;
+    // The first box whose text is neither empty (which stands for FF) nor one or two hexadecimal digits, or
+    // none when every box holds a byte.
+    QLineEdit* boxNotHoldingAByte() const;
     // The dungeon map as the cells show it, one byte per map column.
     MapBytes mapBuffer() const;
 
@@ -56,6 +59,7 @@ private:
 
     Application& app_;
     std::optional<LevelId> level_;
+    LevelRecord loaded_;  // the record as read, which the file must still hold when it is saved
 
     QTabBar* TabStrip1 = nullptr;
     QFrame* panelArea_ = nullptr;
@@ -90,5 +94,10 @@ inline constexpr const char* kLevelPropertiesCaption = "Level Properties";
 inline constexpr const char* kNotImplementedYet = "Not implemented yet.";
 inline constexpr const char* kLevelSaved = "Save successful";
 inline constexpr const char* kNoLevelLoaded = "No level is shown in this window, so nothing was saved.";
+// %1: the box, as its label names it; %2: its text.
+inline constexpr const char* kNotAByte =
+    "The box \"%1\" holds \"%2\", which is not a hexadecimal number from 00 to FF. Nothing was saved. "
+    "Correct it, or "
+    "empty the box to save FF.";
 
 }  // namespace varnel

@@ -10,6 +10,9 @@
 #include <QSlider>
 #include <QTabBar>
 
+#include <algorithm>
+#include <vector>
+
 namespace varnel {
 
 namespace {
@@ -28,6 +31,7 @@ std::uint8_t byteOf(const QLineEdit* box) {
 
 void LP_Form::load(LevelId level, const LevelRecord& record) {
     level_ = level;
+    loaded_ = record;
     setWindowTitle(QString::fromStdString(levelCaption(level.quest, level.level)));
     showByte(Entrance_TextBox, record.entrance);
     showByte(LevelNo_TextBox, record.levelNumber);
@@ -74,6 +78,24 @@ LevelRecord LP_Form::record() const {
     return r;
 }
 
+QLineEdit* LP_Form::boxNotHoldingAByte() const {
+    std::vector<QLineEdit*> boxes = {LevelNo_TextBox, Entrance_TextBox, Compass_TextBox, Boss_TextBox};
+    boxes.insert(boxes.end(), StairList.begin(), StairList.end());
+    boxes.insert(boxes.end(), ItemTile.begin(), ItemTile.end());
+    for (QLineEdit* box : boxes) {
+        const QString text = box->text();
+        const bool hex =
+            !text.isEmpty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), [](QChar c) {
+                const char16_t u = c.unicode();
+                return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+            });
+        if (!text.isEmpty() && !hex) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
 void LP_Form::TabStrip1_Click(int index) {
     switch (index) {
         case kGeneralTab:
@@ -106,10 +128,23 @@ void LP_Form::okButton_Click() {
         app_.tell(this, QString::fromUtf8(kNoLevelLoaded));
         return;
     }
+    // A typo is not saved as FF: the box is shown with its text selected, for the user to correct.
+    if (QLineEdit* wrong = boxNotHoldingAByte()) {
+        TabStrip1->setCurrentIndex(kGeneralTab);
+        QString name = wrong->accessibleName();
+        if (name.endsWith(':')) {
+            name.chop(1);
+        }
+        app_.tell(this, QString::fromUtf8(kNotAByte).arg(name, wrong->text()));
+        wrong->setFocus(Qt::OtherFocusReason);
+        wrong->selectAll();
+        return;
+    }
     const LevelId level = *level_;
     const LevelRecord edited = record();
-    const bool saved = app_.attempt(
-        this, [&] { writeLevelRecord(app_.romHolder().romPath(), level.quest, level.level, edited); });
+    const bool saved = app_.attempt(this, [&] {
+        writeLevelRecord(app_.romHolder().romPath(), level.quest, level.level, edited, loaded_);
+    });
     // On a failure the user has been told why; the dialog stays open with the edits, so nothing is lost.
     if (!saved) {
         return;

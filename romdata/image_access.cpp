@@ -91,7 +91,7 @@ ImageFile ImageFile::openForReading(const fs::path& path) {
     const int fd = calls.open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw ImageError(path, "Cannot open " + path.string() + ": " + msg::openFailure(error));
+        throw ImageError(path, "Cannot open " + msg::displayPath(path) + ": " + msg::openFailure(error));
     }
     ImageFile file(path, calls, fd);
     file.checkOpened(false, 0, {});
@@ -104,7 +104,7 @@ ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std
     const int fd = calls.open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw ImageError(path, "Cannot write " + path.string() + ": " + msg::openFailure(error));
+        throw ImageError(path, "Cannot write " + msg::displayPath(path) + ": " + msg::openFailure(error));
     }
     ImageFile file(path, calls, fd);
     file.checkOpened(true, end, region);
@@ -116,8 +116,8 @@ ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std
 void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view region) {
     // Built only when something fails: opening is on the path of every read.
     const auto cannot = [&](const std::string& why) {
-        return ImageError(path_,
-                          (forWriting ? "Cannot write " : "Cannot open ") + path_.string() + ": " + why);
+        return ImageError(
+            path_, (forWriting ? "Cannot write " : "Cannot open ") + msg::displayPath(path_) + ": " + why);
     };
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
@@ -165,11 +165,16 @@ std::uint8_t ImageFile::readByte(std::uint64_t offset) {
 
 void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     requireOpen();
+    if (writing_) {
+        // A writer reads what it is about to write over; a file shortened since the open is reported as
+        // changed by another program, and later writes are refused.
+        checkUnchanged();
+    }
     // Written so that no sum can wrap around.
     if (offset > size_ || out.size() > size_ - offset) {
         // The first byte asked for that the file does not have.
         const std::uint64_t missing = std::max(offset, size_);
-        throw ImageError(path_, path_.string() + " is too short: it has " + std::to_string(size_) +
+        throw ImageError(path_, msg::displayPath(path_) + " is too short: it has " + std::to_string(size_) +
                                     " bytes, but offset " + offsetText(missing) + " lies beyond its end");
     }
     std::size_t done = 0;
@@ -181,14 +186,23 @@ void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
         }
         if (got < 0) {
             const int error = errno;
-            throw ImageError(path_, "Cannot read " + path_.string() + ": " + msg::reason(error));
+            throw ImageError(path_, "Cannot read " + msg::displayPath(path_) + ": " + msg::reason(error));
         }
         if (got == 0) {
-            throw ImageError(path_, "Cannot read " + path_.string() +
+            throw ImageError(path_, "Cannot read " + msg::displayPath(path_) +
                                         ": it became shorter while it was being read (another program may "
                                         "have changed it)");
         }
         done += static_cast<std::size_t>(got);
+    }
+}
+
+void ImageFile::requireBytes(std::uint64_t offset, std::span<const std::uint8_t> expected,
+                             std::string_view record, std::string_view howToSee) {
+    std::vector<std::uint8_t> now(expected.size());
+    read(offset, now);
+    if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
+        throw ImageError(path_, msg::changedSinceRead(path_, record, howToSee));
     }
 }
 
@@ -220,7 +234,7 @@ void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
         if (put <= 0) {
             // A write of no bytes at all would loop for ever; the disk is as good as full.
             const int error = put < 0 ? errno : ENOSPC;
-            failWrite("Cannot write " + path_.string() + ": " + msg::reason(error) + ".");
+            failWrite("Cannot write " + msg::displayPath(path_) + ": " + msg::reason(error) + ".");
         }
         noteWritten(offset + done, static_cast<std::uint64_t>(put));
         done += static_cast<std::size_t>(put);
@@ -233,10 +247,11 @@ void ImageFile::checkUnchanged() {
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
         const int error = errno;
-        failWrite("Cannot write " + path_.string() + ": " + msg::reason(error) + ".");
+        failWrite("Cannot write " + msg::displayPath(path_) + ": " + msg::reason(error) + ".");
     }
     if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != size_) {
-        failWrite(path_.string() + " was changed by another program while it was being saved: it had " +
+        failWrite(msg::displayPath(path_) +
+                  " was changed by another program while it was being saved: it had " +
                   std::to_string(size_) + " bytes and now has " + std::to_string(status.st_size) + ".");
     }
 }
@@ -272,7 +287,7 @@ void ImageFile::close() {
     }
     if (calls_->fsync(fd_) != 0) {
         const int error = errno;
-        failWrite("Cannot write " + path_.string() + ": the disk did not confirm the changes (" +
+        failWrite("Cannot write " + msg::displayPath(path_) + ": the disk did not confirm the changes (" +
                       msg::reason(error) + ").",
                   true);
     }
@@ -283,17 +298,17 @@ void ImageFile::close() {
     if (calls_->stat(path_.c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != device_ ||
         static_cast<std::uint64_t>(named.st_ino) != inode_) {
         failure_ =
-            path_.string() +
+            msg::displayPath(path_) +
             " was replaced or removed by another program while it was being saved: the bytes went to the "
             "file that was there before, and whatever is now at " +
-            path_.string() + " was not changed by this save.";
+            msg::displayPath(path_) + " was not changed by this save.";
         throw ImageError(path_, *failure_);
     }
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
         const int error = errno;
-        failWrite(
-            "Cannot write " + path_.string() + ": closing the file failed (" + msg::reason(error) + ").",
-            true);
+        failWrite("Cannot write " + msg::displayPath(path_) + ": closing the file failed (" +
+                      msg::reason(error) + ").",
+                  true);
     }
 }
 

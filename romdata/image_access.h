@@ -56,9 +56,17 @@ public:
     // Fails with an ImageError if the file ends before `end`, naming `region` as the part that is missing.
     void requireSize(std::uint64_t end, std::string_view region) const;
 
-    // A failed read leaves the file usable for the next read.
+    // A failed read leaves the file usable for the next read. A writer's read first makes sure the file
+    // still has the size it had when opened.
     std::uint8_t readByte(std::uint64_t offset);
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
+
+    // For a writer, before its first write: fails with an ImageError naming `record` ("room set 2") and
+    // ending in `howToSee`, and writes nothing, when the bytes at `offset` are not `expected`, the bytes the
+    // editor last read from or wrote to that place. Another program (an emulator's debugger, a second
+    // editor, a patcher) changed them meanwhile, and the save would silently undo its work.
+    void requireBytes(std::uint64_t offset, std::span<const std::uint8_t> expected, std::string_view record,
+                      std::string_view howToSee);
 
     // Each write first makes sure the file is still the size it had when opened, so a file shortened by
     // another program is refused rather than extended. After a write has failed, every later write and

@@ -32,7 +32,77 @@ std::string runsText(const Runs& runs) {
     return text;
 }
 
+// The length of the UTF-8 sequence that starts text[at], or 0 when the bytes there are not one.
+std::size_t utf8Sequence(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned minimum = 0;
+    unsigned value = 0;
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        minimum = 0x80;
+        value = lead & 0x1FU;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        minimum = 0x800;
+        value = lead & 0x0FU;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        minimum = 0x10000;
+        value = lead & 0x07U;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        value = value << 6U | (byte(at + i) & 0x3FU);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not text either.
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    return value < minimum || surrogate || value > 0x10FFFF ? 0 : length;
+}
+
 }  // namespace
+
+std::string displayPath(const std::filesystem::path& path) {
+    const std::string& bytes = path.native();
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (const std::size_t length = utf8Sequence(bytes, at)) {
+            shown.append(bytes, at, length);
+            at += length;
+            continue;
+        }
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        const auto value = static_cast<unsigned char>(bytes[at]);
+        shown += "\\x";
+        shown += kDigits[value >> 4U];
+        shown += kDigits[value & 0x0FU];
+        ++at;
+    }
+    return shown;
+}
+
+std::string changedSinceRead(const std::filesystem::path& path, std::string_view record,
+                             std::string_view howToSee) {
+    std::string text(record);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    }
+    return text + " in " + displayPath(path) +
+           " was changed by another program since the editor last read or saved it. Nothing was saved. " +
+           std::string(howToSee);
+}
 
 std::string reason(int error) {
     return error != 0 ? std::generic_category().message(error) : std::string("unknown error");
@@ -53,9 +123,9 @@ std::string openFailure(int error) {
 
 std::string tooShort(const std::filesystem::path& path, std::uint64_t size, std::uint64_t end,
                      std::string_view region) {
-    return path.string() + " is too short for " + std::string(region) + ": it has " + std::to_string(size) +
-           " bytes, but " + std::string(region) + " " + std::string(reachesFor(region)) + " offset " +
-           offsetText(end - 1);
+    return displayPath(path) + " is too short for " + std::string(region) + ": it has " +
+           std::to_string(size) + " bytes, but " + std::string(region) + " " +
+           std::string(reachesFor(region)) + " offset " + offsetText(end - 1);
 }
 
 std::string leftBehind(const Runs& written, std::string_view region, bool writtenMayNotBeOnDisk) {

@@ -11,6 +11,27 @@
 // so each reads as a sentence and names the file.
 namespace varnel::image_messages {
 
+// A path as messages show it: its own bytes where they are text (UTF-8), and each byte that is not written
+// as \xFF, so that a name the system cannot show as text still names this file and no other.
+std::string displayPath(const std::filesystem::path& path);
+
+// The refusal of a save whose bytes in the file are no longer those this editor last read or wrote there:
+// "Room set 2 in <path> was changed by another program since the editor last read or saved it. Nothing
+// was saved. <howToSee>"
+std::string changedSinceRead(const std::filesystem::path& path, std::string_view record,
+                             std::string_view howToSee);
+
+// How the user sees what the file holds now, after such a refusal, for each kind of record.
+inline constexpr std::string_view kSeeRoomSet =
+    "To see what the file holds now, choose the set again under Editor > Select Set.";
+inline constexpr std::string_view kSeeRoom =
+    "To see what the file holds now, choose the room's set again under Editor > Select Set: the room "
+    "editor then shows the room as the file holds it.";
+inline constexpr std::string_view kSeeLevel =
+    "To see what the file holds now, cancel and open the level again under Tools > Dungeon Properties.";
+inline constexpr std::string_view kSeeLayout =
+    "To see what the file holds now, load the layout again with Go.";
+
 // The system's text for an errno.
 std::string reason(int error);
 

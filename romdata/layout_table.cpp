@@ -1,6 +1,8 @@
 #include "romdata/layout_table.h"
 
+#include "romdata/codecs.h"
 #include "romdata/image_access.h"
+#include "romdata/image_messages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -79,9 +81,15 @@ LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
     return codes;
 }
 
-void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes) {
+std::string layoutName(int layout) {
+    return "layout " + byteToHex(static_cast<std::uint8_t>(layout));
+}
+
+void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes,
+                       const LayoutColumns& onDisk) {
     checkLayout(layout);
     ImageFile file = ImageFile::openForWriting(image, kLayoutTableEnd, kLayoutTableRegion);
+    file.requireBytes(layoutRecordOffset(layout), onDisk, layoutName(layout), image_messages::kSeeLayout);
     file.write(layoutRecordOffset(layout), codes);
     file.close();
 }

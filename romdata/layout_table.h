@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace varnel {
@@ -37,10 +38,15 @@ std::optional<int> layoutRecordNumber(std::string_view text);
 // The 12 codes of one layout (0-41), read in one open.
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
 
+// How messages name a layout: "layout 0A".
+std::string layoutName(int layout);
+
 // Writes the 12 codes of one layout (0-41) as they are, whether or not a code has a picture, in one open; the
 // only writer of the table. Throws ImageError, before any byte is written where the file allows it to be
-// known; returns only once the bytes are written, synced and the file closed.
-void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes);
+// known, also when the record no longer holds `onDisk`, the codes the editor last read or wrote there;
+// returns only once the bytes are written, synced and the file closed.
+void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes,
+                       const LayoutColumns& onDisk);
 
 // The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag
 // tells whether the last text named the tunnel or the item stash instead.

@@ -1,6 +1,8 @@
 #include "romdata/room_set_cache.h"
 
+#include "romdata/codecs.h"
 #include "romdata/image_access.h"
+#include "romdata/image_messages.h"
 
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,14 @@ std::optional<std::uint32_t> setStart(int set) {
 constexpr std::string_view kRoomSetsRegion = "the room sets";
 
 }  // namespace
+
+std::string roomSetName(int set) {
+    return "room set " + std::to_string(set);
+}
+
+std::string roomName(int set, std::int16_t room) {
+    return "room " + byteToHex(static_cast<std::uint8_t>(room)) + " of " + roomSetName(set);
+}
 
 std::optional<std::uint32_t> roomTableStart(int set, std::string_view table) {
     const auto start = setStart(set);
@@ -81,6 +91,29 @@ void RoomSetCache::load(const std::filesystem::path& image) {
             (*tables[t])[r] = bytes[t * kRoomTableSize + r];
         }
     }
+    onDisk_ = bytes;
+    loadedSet_ = setStart(roomSet_) ? roomSet_ : std::int16_t{0};
+}
+
+RoomRecord RoomSetCache::roomOnDisk(std::int16_t room) const {
+    if (room < 0 || room >= kRoomsPerSet) {
+        throw std::out_of_range("room index " + std::to_string(room) + " is outside 0 to 127");
+    }
+    RoomRecordBytes bytes{};
+    for (std::size_t t = 0; t < bytes.size(); ++t) {
+        bytes[t] = onDisk_[t * kRoomTableSize + static_cast<std::size_t>(room)];
+    }
+    return recordFromBytes(bytes);
+}
+
+void RoomSetCache::roomSaved(std::int16_t room, const RoomRecord& record) {
+    roomOnDisk(room);  // the range check, before anything changes
+    resetRoom(room, record.roomNS, record.roomWE, record.roomMonster, record.roomLayout, record.roomItems,
+              record.roomSpecial);
+    const RoomRecordBytes bytes = recordBytes(record);
+    for (std::size_t t = 0; t < bytes.size(); ++t) {
+        onDisk_[t * kRoomTableSize + static_cast<std::size_t>(room)] = bytes[t];
+    }
 }
 
 void RoomSetCache::resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE,
@@ -95,8 +128,8 @@ void RoomSetCache::resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uin
     spec_[i] = roomSpecial;
 }
 
-bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) const {
-    const auto start = setStart(roomSet_);
+bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) {
+    const auto start = setStart(loadedSet_);
     if (!start) {
         return false;
     }
@@ -108,13 +141,15 @@ bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) const {
         }
     }
     ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, kRoomSetsRegion);
+    file.requireBytes(*start, onDisk_, roomSetName(loadedSet_), image_messages::kSeeRoomSet);
     file.write(*start, bytes);
     file.close();
+    onDisk_ = bytes;
     return true;
 }
 
-void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t room,
-                     const RoomRecord& record) {
+void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t room, const RoomRecord& record,
+                     const RoomRecord& onDisk) {
     const auto start = setStart(set);
     if (!start) {
         throw std::out_of_range("Room set " + std::to_string(set) + " is not one of the room sets 1 to 4.");
@@ -124,7 +159,13 @@ void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t r
                                 " is not one of the 128 rooms of a room set.");
     }
     const RoomRecordBytes bytes = recordBytes(record);
+    const RoomRecordBytes expected = recordBytes(onDisk);
     ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, kRoomSetsRegion);
+    const std::string name = roomName(set, room);
+    for (std::uint32_t t = 0; t < expected.size(); ++t) {
+        file.requireBytes(*start + kRoomTableSize * t + static_cast<std::uint32_t>(room),
+                          std::span(&expected[t], 1), name, image_messages::kSeeRoom);
+    }
     for (std::uint32_t t = 0; t < bytes.size(); ++t) {
         file.writeByte(*start + kRoomTableSize * t + static_cast<std::uint32_t>(room), bytes[t]);
     }

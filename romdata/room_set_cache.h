@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace varnel {
@@ -46,11 +47,16 @@ using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
 RoomRecordBytes recordBytes(const RoomRecord& record);
 RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
 
+// How messages name a room set and a room: "room set 2", "room 3A of room set 2".
+std::string roomSetName(int set);
+std::string roomName(int set, std::int16_t room);
+
 // Writes the six bytes of one room (0-127) at its place in the tables of room set 1-4, all within one open of
 // the image. A set or room outside those ranges throws std::out_of_range before the file is opened; a file
-// that is missing, read-only or shorter than the room set throws ImageError with nothing written.
-void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t room,
-                     const RoomRecord& record);
+// that is missing, read-only or shorter than the room set throws ImageError with nothing written, and so
+// does a file whose bytes of the room are not `onDisk`, the bytes the editor last read or wrote there.
+void writeRoomRecord(const std::filesystem::path& image, int set, std::int16_t room, const RoomRecord& record,
+                     const RoomRecord& onDisk);
 
 // The active room set held in memory: what the room editor shows and what "Save" writes back. Cell 128 of
 // each table is a spare that is never loaded from or written to the image.
@@ -64,6 +70,8 @@ public:
     // Reads the active set's six tables in one open. A set outside 1-4 loads zeros. If the image cannot be
     // read the ImageError propagates and the cache keeps what it held.
     void load(const std::filesystem::path& image);
+    // Whether the tables hold a room set 1-4 read from an image: false until such a load succeeds.
+    bool holdsRoomSet() const { return loadedSet_ != 0; }
 
     // Each accessor takes a cell 0-128; any other index throws std::out_of_range.
     std::uint8_t getRmNS(std::int16_t room) const { return cell(ns_, room); }
@@ -78,10 +86,17 @@ public:
     void resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE, std::uint8_t roomMonster,
                    std::uint8_t roomLayout, std::uint8_t roomItems, std::uint8_t roomSpecial);
 
-    // Writes rooms 0-127 of all six tables into the active set of the image in one open. Returns false,
-    // having written nothing, when the active set is not 1-4. A file problem throws ImageError before any
-    // byte is written.
-    bool SaveAllRooms(const std::filesystem::path& image) const;
+    // A room's six bytes as the image held them when this cache last read or wrote them, which may differ
+    // from room() after resetRoom. Room 0-127, else std::out_of_range.
+    RoomRecord roomOnDisk(std::int16_t room) const;
+    // A room save has written `record` into the image: the cache holds it, and knows the image does too.
+    void roomSaved(std::int16_t room, const RoomRecord& record);
+
+    // Writes rooms 0-127 of all six tables into the image, in one open, at the set they were loaded from.
+    // Returns false, having written nothing, when no room set 1-4 is loaded. A file problem throws ImageError
+    // before any byte is written, and so does a file whose set no longer holds the bytes this cache last
+    // read or wrote there: another program changed them, and the save would undo its work.
+    bool SaveAllRooms(const std::filesystem::path& image);
 
 private:
     using Table = std::array<std::uint8_t, kCells>;
@@ -89,6 +104,8 @@ private:
     static std::uint8_t cell(const Table& table, std::int16_t room) { return table[checkedIndex(room)]; }
 
     std::int16_t roomSet_ = 1;
+    std::int16_t loadedSet_ = 0;                       // the set the tables were read from, 0 for none
+    std::array<std::uint8_t, kRoomSetSize> onDisk_{};  // the set in the image, as last read or written
     Table ns_{};
     Table ew_{};
     Table mon_{};

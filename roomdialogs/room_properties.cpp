@@ -236,26 +236,30 @@ void RoomProperties::checkColour(QLineEdit* box, std::uint8_t& lastAccepted) {
 }
 
 void RoomProperties::Tunnel_Exit1_LostFocus() {
-    checkExit(Tunnel_Exit1, lastExit1_);
+    checkExit(Tunnel_Exit1, lastExit1_, loadedExit1_);
 }
 
 void RoomProperties::Tunnel_Exit2_LostFocus() {
-    checkExit(Tunnel_Exit2, lastExit2_);
+    checkExit(Tunnel_Exit2, lastExit2_, loadedExit2_);
 }
 
-void RoomProperties::checkExit(QLineEdit* box, std::uint8_t& lastAccepted) {
+bool RoomProperties::acceptsExit(const QString& text, std::uint8_t loaded) {
+    return hexToByte(text.toStdString()) <= 0x7F ||
+           text.compare(QString::fromStdString(byteToHex(loaded)), Qt::CaseInsensitive) == 0;
+}
+
+void RoomProperties::checkExit(QLineEdit* box, std::uint8_t& lastAccepted, std::uint8_t loaded) {
     // Closing the room's windows or the editor moves the focus too; what is left in the box then is
     // discarded with the room, and a message would come up over windows that are going away.
     if (!open_ || app_.exiting()) {
         return;
     }
-    const std::uint8_t value = hexToByte(box->text().toStdString());
-    if (value > 0x7F) {
+    if (!acceptsExit(box->text(), loaded)) {
         app_.tell(this, QString::fromUtf8(kNotAValidRoom));
         box->setText(QString::fromStdString(byteToHex(lastAccepted)));
         return;
     }
-    lastAccepted = value;
+    lastAccepted = hexToByte(box->text().toStdString());
 }
 
 void RoomProperties::closeWindow() {

@@ -46,8 +46,9 @@ public:
     RoomFields shownRoom(RoomFields base) const;
 
     // Whether the exit boxes a room of this layout has (both for the tunnel, the first for the item stash,
-    // none otherwise) hold rooms 00-7F. A box that does not is refused as leaving it would refuse it: it gets
-    // its last accepted exit back and the user is told "Input is not a valid room".
+    // none otherwise) hold rooms 00-7F, or the exits the room was loaded with. A box that does not is refused
+    // as leaving it would refuse it: it gets its last accepted exit back and the user is told "Input is not a
+    // valid room".
     bool checkExitsFor(std::uint8_t layoutNumber);
 
     // Closes the window with its frame, as the close box does.
@@ -67,7 +68,10 @@ private:
     void buildControls();
     void buildLists();
     void checkColour(QLineEdit* box, std::uint8_t& lastAccepted);
-    void checkExit(QLineEdit* box, std::uint8_t& lastAccepted);
+    void checkExit(QLineEdit* box, std::uint8_t& lastAccepted, std::uint8_t loaded);
+    // A room 00-7F, or the exit the room was loaded with, left as it was: images hold exits above 7F, and
+    // the check is for what the user types, not for what the file holds.
+    static bool acceptsExit(const QString& text, std::uint8_t loaded);
 
     Application& app_;
     bool open_ = false;  // a room is shown and the window not closed since
@@ -75,6 +79,8 @@ private:
     std::uint8_t lastInner_ = 0;
     std::uint8_t lastExit1_ = 0;
     std::uint8_t lastExit2_ = 0;
+    std::uint8_t loadedExit1_ = 0;
+    std::uint8_t loadedExit2_ = 0;
 
     QLabel* lblEnemies = nullptr;
     QComboBox* Monster_Combo = nullptr;

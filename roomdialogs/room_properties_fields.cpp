@@ -49,6 +49,8 @@ void RoomProperties::showRoom(const RoomFields& room) {
     Ocolor->setText(QString::number(room.outerColour));
     Tunnel_Exit2->setText(hexText(room.tunnelExit2));
     setTunnels(room.tunnelExit1, room.tunnelExit2);
+    loadedExit1_ = room.tunnelExit1;
+    loadedExit2_ = room.tunnelExit2;
     Icolor->setText(QString::number(room.innerColour));
     setColors(room.outerColour, room.innerColour);
     Monster_Quantity_Combo->setCurrentIndex(entryOf(room.enemyQuantityIndex, Monster_Quantity_Combo));
@@ -78,12 +80,15 @@ RoomFields RoomProperties::shownRoom(RoomFields base) const {
 }
 
 bool RoomProperties::checkExitsFor(std::uint8_t layoutNumber) {
-    const std::pair<QLineEdit*, std::uint8_t> boxes[] = {{Tunnel_Exit1, lastExit1_},
-                                                         {Tunnel_Exit2, lastExit2_}};
+    const struct {
+        QLineEdit* box;
+        std::uint8_t lastAccepted;
+        std::uint8_t loaded;
+    } boxes[] = {{Tunnel_Exit1, lastExit1_, loadedExit1_}, {Tunnel_Exit2, lastExit2_, loadedExit2_}};
     const int shown = layoutNumber == kTunnelLayout ? 2 : layoutNumber == kItemStashLayout ? 1 : 0;
     for (int i = 0; i < shown; ++i) {
-        const auto& [box, lastAccepted] = boxes[i];
-        if (hexToByte(box->text().toStdString()) > 0x7F) {
+        const auto& [box, lastAccepted, loaded] = boxes[i];
+        if (!acceptsExit(box->text(), loaded)) {
             // Put right before the message, so that the focus leaving the box for the message finds a room
             // there and does not refuse it a second time.
             box->setText(hexText(lastAccepted));

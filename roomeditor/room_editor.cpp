@@ -65,6 +65,7 @@ void RoomEditor::init(std::int16_t room) {
     currentRoom_ = room;
     loaded_ = fields;
     loadedRecord_ = record;
+    diskRecord_ = grid.cache().roomOnDisk(room);
     roomImage_ = grid.loadedImage();
     open_ = true;
     RoomNoText->setText(hexText(static_cast<std::uint8_t>(room)));

@@ -113,6 +113,7 @@ private:
     std::uint8_t layoutNumber_ = 0;
     RoomFields loaded_;
     RoomRecord loadedRecord_;          // the room's bytes as loaded, or as last saved
+    RoomRecord diskRecord_;            // the room's bytes as the image held them when read or last saved
     std::filesystem::path roomImage_;  // the image the room was read from
     bool open_ = false;                // a room is loaded and the window not closed since
 

@@ -49,9 +49,8 @@ void RoomEditor::East_Button_Click() {
 void RoomEditor::JumpButton_Click() {
     const std::uint8_t room = hexToByte(RoomNoText->text().toStdString());
     if (room >= kRoomsPerSet) {
+        // The room on screen stays, and the box keeps what was typed, to be corrected.
         app_.tell(this, QString::fromUtf8(kJumpNotAValidRoom));
-        // The room on screen stays, and so does its number.
-        RoomNoText->setText(QString::fromStdString(byteToHex(static_cast<std::uint8_t>(currentRoom_))));
         return;
     }
     moveTo(room);

@@ -46,11 +46,18 @@ void RoomEditor::Save_Menu_Click() {
     if (!record) {
         return;
     }
-    if (!app_.attempt(this, [&] { writeRoomRecord(image, currentSet_, currentRoom_, *record); })) {
+    if (!app_.attempt(this,
+                      [&] { writeRoomRecord(image, currentSet_, currentRoom_, *record, diskRecord_); })) {
         return;
     }
-    storeInCache(*record);
+    // The cache knows the image holds these bytes now, so a later "Save" of the set does not take this
+    // save for another program's change.
+    RoomSetCache& cache = app_.roomGrid().cache();
+    if (cache.roomSet() == currentSet_) {
+        cache.roomSaved(currentRoom_, *record);
+    }
     loadedRecord_ = *record;
+    diskRecord_ = *record;
     loaded_ = shown;
     app_.tell(this, QString::fromUtf8(kRoomSaved));
 }

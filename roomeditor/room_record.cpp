@@ -50,6 +50,8 @@ DecodedRoom decodeRoomRecord(const RoomRecord& r) {
         d.tunnelExit2 = r.roomWE;
     } else if (d.layoutNumber == kItemStashLayout) {
         d.tunnelExit1 = r.roomNS;
+        // No box shows it, but it is the room's own second exit if the room becomes a tunnel.
+        d.tunnelExit2 = r.roomWE;
     } else {
         d.doors = DoorTypes{doorType(r.roomNS >> 5U), doorType(r.roomNS >> 2U), doorType(r.roomWE >> 2U),
                             doorType(r.roomWE >> 5U)};

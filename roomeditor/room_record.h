@@ -79,7 +79,7 @@ struct DecodedRoom {
     std::optional<std::uint8_t> itemPosition;  // 0-3
     std::uint8_t specialByte = 0;              // as read: where a field has no entry, its bits are kept
     std::optional<std::uint8_t> tunnelExit1;   // tunnel and item stash: a room number
-    std::optional<std::uint8_t> tunnelExit2;   // tunnel only
+    std::optional<std::uint8_t> tunnelExit2;   // tunnel; the item stash's unshown second exit byte
     friend bool operator==(const DecodedRoom&, const DecodedRoom&) = default;
 };
 
@@ -107,7 +107,7 @@ struct RoomFields {
     std::uint8_t outerColour = 0;  // 0-3
     std::uint8_t innerColour = 0;  // 0-3
     std::uint8_t tunnelExit1 = 0;  // tunnel and item stash
-    std::uint8_t tunnelExit2 = 0;  // tunnel only; the item stash writes exit 1 twice
+    std::uint8_t tunnelExit2 = 0;  // tunnel; an item stash holds it unshown and writes exit 1 twice
 
     std::uint8_t door(Side side) const;
     void setDoor(Side side, DoorType type);

@@ -96,6 +96,20 @@ bool editorMain::loadRoomSet(std::int16_t set) {
     return true;
 }
 
+bool editorMain::holdsRoomSetOf(const std::filesystem::path& image) const {
+    return cache_.holdsRoomSet() && !loadedImage_.empty() && loadedImage_ == image;
+}
+
+QString editorMain::roomSetUnreadMessage(const std::filesystem::path& image, const char* consequence) const {
+    // One arg() for all, so that a "%" in a file name is never taken for a place of the text.
+    const QString set = QString::number(cache_.roomSet());
+    if (cache_.holdsRoomSet() && !loadedImage_.empty()) {
+        return QString::fromUtf8(kRoomSetOfAnotherImage)
+            .arg(set, pathText(image), QString::fromUtf8(consequence), pathText(loadedImage_));
+    }
+    return QString::fromUtf8(kRoomSetNotRead).arg(set, pathText(image), QString::fromUtf8(consequence));
+}
+
 void editorMain::Rm_Click(int room) {
     if (!app_.romHolder().isRomOpen()) {
         return;

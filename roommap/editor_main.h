@@ -33,6 +33,12 @@ public:
     bool loadRoomSet(std::int16_t set);
     // The image the cache was last loaded from; empty before the first load.
     const std::filesystem::path& loadedImage() const { return loadedImage_; }
+    // Whether the cache holds a room set read from `image`. It holds none when the first load failed, and
+    // the set of the image open before when the load of another image failed.
+    bool holdsRoomSetOf(const std::filesystem::path& image) const;
+    // Why it does not, naming the files, followed by `consequence` ("Nothing was saved.") and the way out.
+    QString roomSetUnreadMessage(const std::filesystem::path& image,
+                                 const char* consequence = "Nothing was saved.") const;
 
     // The index of the room last clicked, -1 when none.
     std::int16_t selectedRoom() const { return selectedRoom_; }
@@ -69,6 +75,14 @@ private:
 };
 
 inline constexpr const char* kNoRoomSelected = "No room has been selected";
+// %1: the active room set; %2: the image open now; %3: what did not happen; %4: the image read before.
+inline constexpr const char* kRoomSetNotRead =
+    "Room set %1 could not be read from %2, so the editor holds none of its rooms. %3 Choose the set under "
+    "Editor > Select Set to read it again.";
+inline constexpr const char* kRoomSetOfAnotherImage =
+    "Room set %1 could not be read from %2; the rooms the editor holds were read from %4. %3 Choose the set "
+    "under Editor > Select Set to read it again.";
+inline constexpr const char* kNoRoomOpened = "No room was opened.";
 // %1: the level asked for.
 inline constexpr const char* kLevelNotInRoomSet =
     "Level %1 is not part of the room set in use. Choose its room set under Editor > Select Set first.";

@@ -277,6 +277,11 @@ void Application::endRun() {
 
 void Application::openRoomEditor(std::int16_t roomSet, std::int16_t room) {
     editorMain& grid = roomGrid();
+    // Rooms come from the cache: one that holds no set of this image has no room of it to show.
+    if (!grid.holdsRoomSetOf(romHolder().romPath())) {
+        tell(&grid, grid.roomSetUnreadMessage(romHolder().romPath(), kNoRoomOpened));
+        return;
+    }
     attempt(&grid, [&] {
         RoomEditor& editor = roomEditor();
         RoomProperties& properties = roomProperties();
@@ -326,6 +331,12 @@ void Application::saveCurrentRoom() {
     // The menu item is enabled only while a room is open in the room editor.
     if (roomEditor_ && roomEditor_->isOpen()) {
         roomEditor_->Save_Menu_Click();
+    }
+}
+
+void Application::imageOpened() {
+    if (columnEditor_) {
+        columnEditor_->imageOpened();
     }
 }
 

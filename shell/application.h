@@ -98,6 +98,8 @@ public:
     // shows its room again from that set, so it never shows a room of one set under the caption of another.
     void roomSetLoaded();
     void saveCurrentRoom();
+    // An image has been opened: a column editor that exists shows its layout as that image holds it.
+    void imageOpened();
     void openColumnEditor();
 
 private:

@@ -1,6 +1,7 @@
 #include "shell/back_mdi.h"
 
 #include "romdata/image_access.h"
+#include "romdata/image_header.h"
 #include "romdata/room_set_cache.h"
 #include "roommap/editor_main.h"
 #include "shell/about_box.h"
@@ -80,17 +81,14 @@ void BackMDI::chooseRoomSet(std::int16_t set) {
 
 void BackMDI::open_menu_Click() {
     OpenROM& rom = app_.romHolder();
-    const QString current = rom.isRomOpen() ? rom.romLocation() : QString();
-    const QString name = openDialog_.ask(this);
-    if (name.isEmpty()) {
-        return;
+    const std::filesystem::path current = rom.isRomOpen() ? rom.romPath() : std::filesystem::path();
+    const std::filesystem::path name = openDialog_.ask(this);
+    if (name.empty()) {
+        return;  // cancelled: the open image, its room set and every window stay as they are
     }
-    // A file the editor could not work with is refused here, before the path, the menus or the cache change.
-    const bool usable = app_.attempt(this, [&] {
-        const ImageFile file = ImageFile::openForReading(toPath(name));
-        file.requireSize(kRoomSetBlockEnd, "the room sets");
-    });
-    if (!usable) {
+    // A file the editor could not work with is refused here, before the path, the menus or the cache change;
+    // the dialog comes up on the open image again next time.
+    if (!app_.attempt(this, [&] { checkImageForEditing(name); })) {
         openDialog_.setFileName(current);
         return;
     }
@@ -105,17 +103,15 @@ void BackMDI::Save_Menu_Click() {
         app_.tell(this, QString::fromUtf8(kOpenImageFirst));
         return;
     }
-    // When the room set of a newly opened image failed to load, the cache still holds the rooms of the image
-    // before: they must not be written over the rooms of this one.
-    const editorMain& grid = app_.roomGrid();
-    if (!grid.loadedImage().empty() && grid.loadedImage() != rom.romPath()) {
-        app_.tell(
-            this,
-            QString::fromUtf8(kRoomSetOfAnotherImage).arg(pathText(grid.loadedImage()), rom.romLocation()));
+    // The cache may hold no room set at all (the image's first load failed), or the rooms of the image open
+    // before (the load of this one failed): neither may be written over the rooms of this image.
+    editorMain& grid = app_.roomGrid();
+    if (!grid.holdsRoomSetOf(rom.romPath())) {
+        app_.tell(this, grid.roomSetUnreadMessage(rom.romPath()));
         return;
     }
     bool saved = false;
-    if (!app_.attempt(this, [&] { saved = app_.roomGrid().cache().SaveAllRooms(rom.romPath()); })) {
+    if (!app_.attempt(this, [&] { saved = grid.cache().SaveAllRooms(rom.romPath()); })) {
         return;
     }
     app_.tell(this, QString::fromUtf8(saved ? kRoomSetSaved : kNoRoomSetToSave));

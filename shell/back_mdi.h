@@ -89,10 +89,6 @@ inline constexpr const char* kRoomSetSaved = "Room set saved!";
 inline constexpr const char* kOpenImageFirst =
     "No image is open yet, so there is nothing to save into. Open one with File > Open Rom first.";
 inline constexpr const char* kNoRoomSetToSave = "No room set is active, so nothing was saved.";
-// %1: the image the room set in the editor was read from; %2: the image open now.
-inline constexpr const char* kRoomSetOfAnotherImage =
-    "The room set in the editor was read from %1, not from the image open now, %2. Nothing was saved. "
-    "Choose a room set under Editor > Select Set to read the rooms of %2.";
 
 // The room set a level item belongs to: sets 1 and 3 hold levels 1-6, sets 2 and 4 levels 7-9.
 bool roomSetHoldsLevel(std::int16_t set, int level);

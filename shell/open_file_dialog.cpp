@@ -1,7 +1,10 @@
 #include "shell/open_file_dialog.h"
 
+#include "shell/open_rom.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QUrl>
 
 namespace varnel {
 
@@ -12,15 +15,26 @@ FileRequest OpenFileDialog::request() const {
             fileName_};
 }
 
-QString OpenFileDialog::ask(QWidget* parent) {
-    const QString chosen = asker_ ? asker_(parent, request()) : QString();
-    if (!chosen.isEmpty()) {
+std::filesystem::path OpenFileDialog::ask(QWidget* parent) {
+    std::filesystem::path chosen = asker_ ? asker_(parent, request()) : std::filesystem::path();
+    if (!chosen.empty()) {
         fileName_ = chosen;
     }
-    return fileName_;
+    return chosen;
 }
 
-QString OpenFileDialog::askWithFileDialog(QWidget* parent, const FileRequest& request) {
+namespace {
+
+// The file a local URL names, byte for byte: percent-encoded bytes that are not UTF-8 (a native dialog's
+// answer for such a name) survive, where QUrl::toLocalFile() would turn them into replacement characters.
+std::filesystem::path pathOfUrl(const QUrl& url) {
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return std::filesystem::path(bytes.toStdString());
+}
+
+}  // namespace
+
+std::filesystem::path OpenFileDialog::askWithFileDialog(QWidget* parent, const FileRequest& request) {
     QFileDialog dialog(parent, request.title, request.startFolder);
     dialog.setObjectName("LoadFileDialog");
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -30,13 +44,14 @@ QString OpenFileDialog::askWithFileDialog(QWidget* parent, const FileRequest& re
     if (!request.nameFilters.isEmpty()) {
         dialog.selectNameFilter(request.nameFilters.front());
     }
-    if (!request.fileName.isEmpty()) {
-        dialog.selectFile(request.fileName);
+    if (!request.fileName.empty()) {
+        dialog.selectFile(pathText(request.fileName));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty()) {
         return {};
     }
-    return dialog.selectedFiles().front();
+    const QUrl chosen = dialog.selectedUrls().front();
+    return chosen.isLocalFile() ? pathOfUrl(chosen) : toPath(dialog.selectedFiles().front());
 }
 
 }  // namespace varnel

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 
 class QWidget;
@@ -14,34 +15,34 @@ struct FileRequest {
     QString title;
     QStringList nameFilters;  // the first one is preselected
     QString startFolder;
-    QString fileName;  // the name the dialog still holds from its last use, or empty
+    std::filesystem::path fileName;  // the file the dialog still holds from its last use, or empty
 };
 
-// The main window's open-file dialog. Like a file dialog that stays alive between uses, it holds the last
-// chosen file name: cancelling leaves that name in place, and the caller takes it again. Tests replace the
-// dialog itself with a function that answers without a window.
+// The main window's open-file dialog. Like a file dialog that stays alive between uses, it comes up on the
+// last chosen file; cancelling chooses nothing. Files are named as the file system names them, so a name that
+// is not valid text still reaches the right file. Tests replace the dialog itself with a function that
+// answers without a window.
 class OpenFileDialog {
 public:
-    // Shows the dialog; returns the chosen file name, or an empty text when the user cancelled.
-    using Asker = std::function<QString(QWidget* parent, const FileRequest& request)>;
+    // Shows the dialog; returns the chosen file, or an empty path when the user cancelled.
+    using Asker = std::function<std::filesystem::path(QWidget* parent, const FileRequest& request)>;
 
     OpenFileDialog();
 
-    // Shows the dialog and returns the name it holds afterwards: the new choice, or after a cancel the
-    // earlier one (empty when there was none).
-    QString ask(QWidget* parent);
+    // Shows the dialog and returns the file chosen, or an empty path when the user cancelled.
+    std::filesystem::path ask(QWidget* parent);
 
     FileRequest request() const;
-    const QString& fileName() const { return fileName_; }
-    void setFileName(const QString& name) { fileName_ = name; }
+    const std::filesystem::path& fileName() const { return fileName_; }
+    void setFileName(const std::filesystem::path& name) { fileName_ = name; }
     void setAsker(Asker asker) { asker_ = std::move(asker); }
 
     // The Qt file dialog the user sees.
-    static QString askWithFileDialog(QWidget* parent, const FileRequest& request);
+    static std::filesystem::path askWithFileDialog(QWidget* parent, const FileRequest& request);
 
 private:
     Asker asker_;
-    QString fileName_;
+    std::filesystem::path fileName_;
 };
 
 inline constexpr const char* kLoadFileTitle = "Load File";

@@ -1,5 +1,6 @@
 #include "shell/open_rom.h"
 
+#include "romdata/image_messages.h"
 #include "roommap/editor_main.h"
 #include "shell/application.h"
 #include "shell/back_mdi.h"
@@ -18,13 +19,14 @@ std::filesystem::path toPath(const QString& name) {
 }
 
 QString pathText(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+    return QString::fromStdString(image_messages::displayPath(path));
 }
 
 OpenROM::OpenROM(Application& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
     setObjectName("OpenROM");
     setWindowTitle("ROM destination");
 
+    romPath_ = toPath(defaultLocation());
     RomLocation = new QLineEdit(defaultLocation(), this);
     RomLocation->setObjectName("RomLocation");
     RomLocation->setAccessibleName("ROM location");
@@ -48,12 +50,9 @@ QString OpenROM::romLocation() const {
     return RomLocation->text();
 }
 
-std::filesystem::path OpenROM::romPath() const {
-    return toPath(romLocation());
-}
-
-void OpenROM::setRomLocation(const QString& path) {
-    RomLocation->setText(path);
+void OpenROM::setRomLocation(const std::filesystem::path& path) {
+    romPath_ = path;
+    RomLocation->setText(pathText(path));
 }
 
 void OpenROM::openButton_Click() {
@@ -62,6 +61,7 @@ void OpenROM::openButton_Click() {
     hide();
     editorMain& grid = app_.roomGrid();
     grid.loadRoomSet(grid.cache().roomSet());
+    app_.imageOpened();
 }
 
 }  // namespace varnel

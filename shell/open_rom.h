@@ -19,10 +19,11 @@ class OpenROM : public QWidget {
 public:
     OpenROM(Application& app, QWidget* parent);
 
+    // The image's path as the user reads it.
     QString romLocation() const;
-    // The same path as the file system sees it.
-    std::filesystem::path romPath() const;
-    void setRomLocation(const QString& path);
+    // The image's path as the file system names it.
+    const std::filesystem::path& romPath() const { return romPath_; }
+    void setRomLocation(const std::filesystem::path& path);
 
     bool isRomOpen() const { return romOpen_; }
 
@@ -37,12 +38,14 @@ private:
     Application& app_;
     QLineEdit* RomLocation = nullptr;
     QPushButton* openButton = nullptr;
+    std::filesystem::path romPath_;
     bool romOpen_ = false;
 };
 
 // A Qt file name as the file system sees it.
 std::filesystem::path toPath(const QString& name);
-// The way back, for messages that name a file.
+// The way back, for messages that name a file: the name as text, with any byte that is not UTF-8 shown as
+// \xFF, so that it still names this file and no other.
 QString pathText(const std::filesystem::path& path);
 
 }  // namespace varnel

@@ -244,10 +244,11 @@ const Case kCases[] = {
      {"Input/output error", "may be partly written"},
      {},
      onlyWrittenBytesChanged},
+    // A writer reads what it is about to write over, to compare it with what the editor last read there.
     {"EIO on the read",
      patternImage,
      failing(Call::Pread, 0, EIO),
-     {},
+     {"Cannot read", "Input/output error"},
      {"Cannot read", "Input/output error"},
      onlyWrittenBytesChanged},
 };

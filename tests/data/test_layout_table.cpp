@@ -175,7 +175,7 @@ TEST(WriteLayoutRecord, AFileItCannotWriteIsLeftAsItWas) {
         const std::vector<std::uint8_t> before =
             isFile ? test::readFile(c.image) : std::vector<std::uint8_t>{};
         try {
-            writeLayoutRecord(c.image, 0, codes);
+            writeLayoutRecord(c.image, 0, codes, LayoutColumns{});
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ImageError& error) {
             EXPECT_NE(std::string(error.what()).find(c.image.string()), std::string::npos)
@@ -187,7 +187,7 @@ TEST(WriteLayoutRecord, AFileItCannotWriteIsLeftAsItWas) {
             EXPECT_FALSE(fs::is_regular_file(c.image)) << c.name;
         }
     }
-    EXPECT_THROW(writeLayoutRecord(dir / "missing.nes", 42, codes), std::out_of_range);
+    EXPECT_THROW(writeLayoutRecord(dir / "missing.nes", 42, codes, codes), std::out_of_range);
 }
 
 TEST(WriteLayoutRecord, WritesTheTwelveCodesOfItsRecordAndNothingElse) {
@@ -195,7 +195,7 @@ TEST(WriteLayoutRecord, WritesTheTwelveCodesOfItsRecordAndNothingElse) {
     const fs::path image = test::writePatternImage(dir, 0x20010);
     const auto before = test::readFile(image);
     const LayoutColumns codes = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0x98};
-    writeLayoutRecord(image, 0x0A, codes);
+    writeLayoutRecord(image, 0x0A, codes, readLayoutRecord(image, 0x0A));
     std::map<std::size_t, std::uint8_t> expected;
     for (std::size_t k = 0; k < codes.size(); ++k) {
         if (codes[k] != before[0x16166 + k]) {
@@ -207,9 +207,9 @@ TEST(WriteLayoutRecord, WritesTheTwelveCodesOfItsRecordAndNothingElse) {
     EXPECT_EQ(test::changedBytes(before, after), expected);
     EXPECT_EQ(readLayoutRecord(image, 0x0A), codes);
 
-    writeLayoutRecord(image, 0x0A, readLayoutRecord(image, 0x0A));
+    writeLayoutRecord(image, 0x0A, readLayoutRecord(image, 0x0A), codes);
     EXPECT_EQ(test::readFile(image), after) << "writing back what was read changes nothing";
-    EXPECT_THROW(writeLayoutRecord(image, 42, codes), std::out_of_range);
+    EXPECT_THROW(writeLayoutRecord(image, 42, codes, codes), std::out_of_range);
     EXPECT_EQ(test::readFile(image), after);
 }
 

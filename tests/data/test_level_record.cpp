@@ -95,7 +95,7 @@ TEST(WriteLevelRecord, WritesTheEditorsBytesOfThatRecordOnly) {
     for (std::size_t i = 0; i < r.map.size(); ++i) {
         r.map[i] = static_cast<std::uint8_t>(0xE0 + i);
     }
-    writeLevelRecord(image, 2, 2, r);
+    writeLevelRecord(image, 2, 2, r, readLevelRecord(image, 2, 2));
 
     std::map<std::size_t, std::uint8_t> expected;
     const std::size_t base = 0x181EF;
@@ -121,7 +121,8 @@ TEST(WriteLevelRecord, WritingBackWhatWasReadChangesNothing) {
     const auto before = readFile(image);
     for (int quest = 1; quest <= 2; ++quest) {
         for (int level = 1; level <= 9; ++level) {
-            writeLevelRecord(image, quest, level, readLevelRecord(image, quest, level));
+            const LevelRecord read = readLevelRecord(image, quest, level);
+            writeLevelRecord(image, quest, level, read, read);
         }
     }
     EXPECT_EQ(readFile(image), before);

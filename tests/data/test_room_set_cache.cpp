@@ -104,6 +104,7 @@ TEST(RoomSetCache, SaveWritesExactlyTheActiveSetsTablesAndNeverCell128) {
     const auto before = readFile(image);
     RoomSetCache cache;
     cache.setRoomSet(2);
+    cache.load(image);
     for (std::int16_t room = 0; room <= 128; ++room) {
         const auto v = static_cast<std::uint8_t>(room);
         cache.resetRoom(room, v, static_cast<std::uint8_t>(v ^ 0x11), static_cast<std::uint8_t>(v ^ 0x22),
@@ -212,7 +213,10 @@ TEST(WriteRoomRecord, WritesTheSixBytesOfTheRoomInItsOwnSetAndNothingElse) {
         TempDir dir;
         const fs::path image = test::writePatternImage(dir, kImageSize);
         const auto before = readFile(image);
-        writeRoomRecord(image, c.set, c.room, written);
+        RoomSetCache read;
+        read.setRoomSet(static_cast<std::int16_t>(c.set));
+        read.load(image);
+        writeRoomRecord(image, c.set, c.room, written, read.roomOnDisk(c.room));
         const auto after = readFile(image);
         ASSERT_EQ(after.size(), before.size());
         const RoomRecordBytes values = recordBytes(written);
@@ -235,7 +239,8 @@ TEST(WriteRoomRecord, RefusesBeforeWritingAnything) {
     const RoomRecord record{1, 2, 3, 4, 5, 6};
 
     for (const auto& [set, room] : {std::pair{0, 5}, {5, 5}, {1, -1}, {1, 128}}) {
-        EXPECT_THROW(writeRoomRecord(image, set, static_cast<std::int16_t>(room), record), std::out_of_range)
+        EXPECT_THROW(writeRoomRecord(image, set, static_cast<std::int16_t>(room), record, record),
+                     std::out_of_range)
             << set << " " << room;
     }
     // Room 0 of set 1 would fit in the short file; the whole set would not.
@@ -243,7 +248,7 @@ TEST(WriteRoomRecord, RefusesBeforeWritingAnything) {
         SCOPED_TRACE(bad.filename().string());
         const auto before = fs::is_regular_file(bad) ? readFile(bad) : std::vector<std::uint8_t>{};
         try {
-            writeRoomRecord(bad, 1, 0, record);
+            writeRoomRecord(bad, 1, 0, record, RoomRecord{});
             ADD_FAILURE() << "written";
         } catch (const ImageError& error) {
             EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();

@@ -1,7 +1,8 @@
 """A user's session with the built editor on a real X display: open a copy of the demo image through the
 open-file dialog, choose a room set, select rooms, save the room set untouched, edit and save a level, edit
 a layout in the column editor and save it with Ctrl+S, open a room from the grid and change a door and its
-enemies, look at the About box, leave through the menu; then compare the image with the original byte for
+enemies and save it, have another program change the saved room in the file and see the editor's next save of
+it refused, look at the About box, leave through the menu; then compare the image with the original byte for
 byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
 session adds steps and the bytes they are meant to change.
 
@@ -23,7 +24,8 @@ from editor_steps import (MAIN_WINDOW, choose_room_set, edit_room_without_select
 from framebuffer import Framebuffer
 from layout_steps import edit_layout
 from level_steps import edit_level
-from room_steps import RoomEdit, change_door, change_enemy, choose_layout, open_room, save_room
+from room_steps import (RoomEdit, change_door, change_enemy, choose_layout, open_room,
+                        save_refused_after_another_program, save_room)
 
 # The whole session, from starting the editor to its end, stays within this.
 SESSION_SECONDS = 60
@@ -50,6 +52,7 @@ def session(d, image, original):
     change_enemy(d, properties, room)
     choose_layout(d, editor, room, layout=0x1B)
     changed |= save_room(d, room)
+    changed |= save_refused_after_another_program(d, room, image)
 
     look_at_about_box(d, main)
     exit_editor(d, main)

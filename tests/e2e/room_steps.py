@@ -2,7 +2,9 @@
 enemies changed in the room properties window, another layout chosen in "Select Room..." and the room saved
 with Ctrl+S."""
 
-from accessible_tree import Atspi, children, role_and_name
+import subprocess
+
+from accessible_tree import Atspi, StepFailed, children, role_and_name
 from editor_steps import GREEN, room_cell, save_with_ctrl_s
 from image_places import ROOM_TABLES, room_byte
 
@@ -124,3 +126,22 @@ def save_room(d, edit):
     """Ctrl+S while the room is on screen writes its six bytes: the changes of the edit so far."""
     save_with_ctrl_s(d, "Room Saved!")
     return edit.changes()
+
+
+def save_refused_after_another_program(d, edit, image):
+    """Another program (here dd) changes a byte of the saved room in the file; the next Ctrl+S is refused,
+    naming the file and the room, and leaves the file as that program left it."""
+    offset = room_byte(edit.room_set, "item", edit.room)
+    with open(image, "rb") as before:
+        theirs = bytearray(before.read())
+    theirs[offset] ^= 0x01
+    subprocess.run(["dd", f"of={image}", "bs=1", f"seek={offset}", "count=1", "conv=notrunc", "status=none"],
+                   input=bytes([theirs[offset]]), check=True)
+    save_with_ctrl_s(d, f"Room {edit.room:02X} of room set {edit.room_set} in {image} was changed by another "
+                        "program since the editor last read or saved it. Nothing was saved. To see what the "
+                        "file holds now, choose the room's set again under Editor > Select Set: the room "
+                        "editor then shows the room as the file holds it.")
+    with open(image, "rb") as after:
+        if after.read() != bytes(theirs):
+            raise StepFailed("the refused save changed the file")
+    return {offset: theirs[offset]}

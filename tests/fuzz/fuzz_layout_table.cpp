@@ -67,8 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(reader.getSpecialLayout() == flag, "the flag says which special layout, if any");
     }
 
+    LayoutColumns onDisk{};  // what the editor would have read there
+    if (fits) {
+        std::copy_n(before.begin() + static_cast<long>(layoutRecordOffset(target)), onDisk.size(),
+                    onDisk.begin());
+    }
     try {
-        writeLayoutRecord(image.path(), target, codes);
+        writeLayoutRecord(image.path(), target, codes, onDisk);
         require(fits, "a layout beyond the end of the file is not written");
     } catch (const ImageError& e) {
         require(!fits && fuzz::namesFile(e.what(), image.path()), "only a short file fails, naming the file");

@@ -78,8 +78,13 @@ void fileRoundTrips(fuzz::FuzzInput& in, fuzz::FuzzImage& image) {
         require(!fits && fuzz::namesFile(e.what(), image.path()), "only a short file fails, naming the file");
     }
 
+    LevelRecord onDisk;  // what the editor would have read there
+    if (fits) {
+        onDisk = parseLevelRecord(
+            std::span<const std::uint8_t, kLevelRecordSize>(before.data() + base, kLevelRecordSize));
+    }
     try {
-        writeLevelRecord(image.path(), quest, level, written);
+        writeLevelRecord(image.path(), quest, level, written, onDisk);
         require(fits, "a record beyond the end of the file is not written");
     } catch (const ImageError& e) {
         require(!fits && fuzz::namesFile(e.what(), image.path()), "only a short file fails, naming the file");

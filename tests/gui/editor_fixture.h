@@ -126,7 +126,7 @@ public:
 
     // "File" > "Open Rom", with the dialog answering `path` (empty: cancel).
     void openRom(const std::filesystem::path& path) {
-        answer = QString::fromStdString(path.string());
+        answer = path;
         action("open_menu")->trigger();
     }
 
@@ -134,7 +134,7 @@ public:
     Application app;
     QStringList messages;
     std::vector<FileRequest> requests;
-    QString answer;
+    std::filesystem::path answer;
 };
 
 }  // namespace varnel::test

@@ -10,10 +10,15 @@
 #include "tools/demo_image.h"
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace varnel::test {
 
@@ -94,6 +99,76 @@ protected:
         }
         shown.sort();
         return shown;
+    }
+
+    // Whether every control of the room editor and the room properties window shows what `record`'s bytes
+    // say, read from the controls themselves: a list's chosen entry (none where the bytes name none), a
+    // box's text, a check mark, which door and full-room pictures show.
+    ::testing::AssertionResult controlsShow(const RoomRecord& record) {
+        const DecodedRoom d = decodeRoomRecord(record);
+        const bool tunnel = d.layoutNumber == kTunnelLayout;
+        const bool special = tunnel || d.layoutNumber == kItemStashLayout;
+        std::vector<std::string> wrong;
+        const auto list = [&](const char* name, int entry) {
+            const int shown = inProperties<QComboBox>(name)->currentIndex();
+            if (shown != entry) {
+                wrong.push_back(std::string(name) + " shows entry " + std::to_string(shown) + ", not " +
+                                std::to_string(entry));
+            }
+        };
+        const auto text = [&](const char* name, const QString& expected) {
+            const QString shown = inProperties<QLineEdit>(name)->text();
+            if (shown != expected) {
+                wrong.push_back(std::string(name) + " shows \"" + shown.toStdString() + "\", not \"" +
+                                expected.toStdString() + "\"");
+            }
+        };
+        const auto checked = [&](const char* name, bool expected) {
+            if (inProperties<QCheckBox>(name)->isChecked() != expected) {
+                wrong.push_back(std::string(name) + (expected ? " is not checked" : " is checked"));
+            }
+        };
+        list("Monster_Combo", d.enemyListIndex);
+        list("Monster_Quantity_Combo", d.enemyQuantityIndex);
+        list("ItemList", d.itemCode);
+        list("RoarCombo", d.roarValue);
+        list("ItemDropAtCombo", d.itemPosition ? *d.itemPosition : -1);
+        list("SpecCombo", d.specialCode ? *d.specialCode : -1);
+        text("Ocolor", QString::number(d.outerColour));
+        text("Icolor", QString::number(d.innerColour));
+        checked("DarkRoom", d.darkRoom);
+        checked("PushBlock", d.pushableBlock);
+        if (special) {
+            text("Tunnel_Exit1", QString::fromStdString(byteToHex(record.roomNS)));
+        }
+        if (tunnel) {
+            text("Tunnel_Exit2", QString::fromStdString(byteToHex(record.roomWE)));
+        }
+        QStringList doorsExpected;
+        if (d.doors) {
+            static const char* const kSuffix[] = {"O", nullptr, "SE", "SE", "B", "L", "L", "SH"};
+            for (const Side side : kSides) {
+                if (const char* suffix = kSuffix[static_cast<int>(doorOn(*d.doors, side))]) {
+                    doorsExpected << QString("D%1_%2").arg(QChar(sideLetter(side))).arg(suffix);
+                }
+            }
+            doorsExpected.sort();
+        }
+        if (visibleDoors() != doorsExpected) {
+            wrong.push_back("the doors shown are " + visibleDoors().join(",").toStdString());
+        }
+        if (inEditor("TunnelPic")->isHidden() == tunnel ||
+            inEditor("ItemStashPic")->isHidden() == (d.layoutNumber == kItemStashLayout)) {
+            wrong.push_back("the full-room pictures do not match layout " + byteToHex(d.layoutNumber));
+        }
+        if (wrong.empty()) {
+            return ::testing::AssertionSuccess();
+        }
+        ::testing::AssertionResult failure = ::testing::AssertionFailure();
+        for (const std::string& line : wrong) {
+            failure << line << "; ";
+        }
+        return failure;
     }
 
     // A click where the user would click in the room editor's client area: the topmost box there gets it.

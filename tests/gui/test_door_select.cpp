@@ -92,7 +92,6 @@ TEST_F(DoorSelectTest, DialogHasItsOptionsAndNoCloseButton) {
     EXPECT_EQ(dialog.findChild<QPushButton*>("okButton")->size(), QSize(57, 25));
     EXPECT_THROW(dialog.getDoor(5), std::out_of_range);
     EXPECT_THROW(dialog.getDoor(-1), std::out_of_range);
-    EXPECT_EQ(dialog.getDoor(4), 0) << "slot 4 is never written";
 }
 
 // Each case opens its own room; the picture clicked, how the dialog opened, what the user chose, and the
@@ -154,6 +153,9 @@ TEST_F(DoorSelectTest, ClickedSidePresetsTheDialogAndOkKeepsTheChoice) {
                 << "slot " << slot;
         }
         EXPECT_EQ(visibleDoors(), c.shown);
+        // Slot 4 is a spare: neither loading rooms with every kind of door nor "OK" on any side spills into
+        // it.
+        EXPECT_EQ(doors().getDoor(4), 0);
     }
 }
 

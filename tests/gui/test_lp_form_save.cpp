@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <map>
 
 namespace varnel::test {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(LevelSaveTest, EditedFieldsAndCellsAreWrittenToTheirLevelAndNothingElse) 
     const bool seen = openLevel(2, 2, [&](LP_Form& dialog) {
         typeInto(dialog, "Boss_TextBox", "1f");
         typeInto(dialog, "Compass_TextBox", "");
-        typeInto(dialog, "Entrance_TextBox", "G1");
+        typeInto(dialog, "Entrance_TextBox", "fF");
         typeInto(dialog, "LevelNo_TextBox", "0a");
         typeInto(dialog, "StairList(3)", "7");
         typeInto(dialog, "ItemTile(2)", "ab");
@@ -53,6 +54,50 @@ TEST_F(LevelSaveTest, EditedFieldsAndCellsAreWrittenToTheirLevelAndNothingElse) 
         EXPECT_EQ(dialog.findChild<QTabBar*>("TabStrip1")->currentIndex(), 0);
         clickButton(dialog, "CancelButton");
     });
+}
+
+// A typo is not a byte: it is refused at "Save" with a message naming its box, nothing is written, and the
+// dialog stays open with every edit and the box ready to be corrected. An empty box still means FF.
+TEST_F(LevelSaveTest, TextThatIsNotAByteIsRefusedAndNothingIsWritten) {
+    openRom(image);
+    const std::vector<std::uint8_t> before = readFile(image);
+    const bool seen = openLevel(1, 3, [&](LP_Form& dialog) {
+        typeInto(dialog, "LevelNo_TextBox", "0c");
+        typeInto(dialog, "Compass_TextBox", "");
+        for (const char* typo : {"G1", "1 ", "x"}) {
+            SCOPED_TRACE(typo);
+            typeInto(dialog, "Boss_TextBox", typo);
+            clickTab(dialog, 1);
+            messages.clear();
+            clickButton(dialog, "okButton");
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages.front(),
+                      QString("The box \"Boss Room\" holds \"%1\", which is not a hexadecimal "
+                              "number from 00 to FF. Nothing was saved. Correct it, or empty "
+                              "the box to save FF.")
+                          .arg(typo));
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(readFile(image), before);
+            EXPECT_EQ(dialog.findChild<QTabBar*>("TabStrip1")->currentIndex(), 0) << "where the box is";
+            EXPECT_EQ(QApplication::focusWidget(), box(dialog, "Boss_TextBox"));
+            EXPECT_EQ(box(dialog, "LevelNo_TextBox")->text(), "0c") << "the edits stay";
+        }
+        typeInto(dialog, "Boss_TextBox", "2d");
+        messages.clear();
+        clickButton(dialog, "okButton");
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(messages, QStringList({"Save successful"}));
+    const std::size_t base = 0x1962D;  // first quest, level 3
+    std::map<std::size_t, std::uint8_t> expected;
+    for (const auto& [offset, value] :
+         std::map<std::size_t, std::uint8_t>{{base + 10, 0x0C}, {base + 7, 0xFF}, {base + 21, 0x2D}}) {
+        if (before.at(offset) != value) {
+            expected[offset] = value;
+        }
+    }
+    EXPECT_EQ(changedBytes(before, readFile(image)), expected);
 }
 
 TEST_F(LevelSaveTest, MapWithOnlyTheBottomRightCellWritesZerosAndOne) {

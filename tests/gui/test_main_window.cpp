@@ -237,7 +237,7 @@ TEST_F(MainWindowTest, SaveRefusesTheRoomSetOfAnImageOpenedBefore) {
     openRom(first);
     const auto second = dir / "second.nes";
     writeFile(second, std::vector<std::uint8_t>(0x18800, 0));
-    rom().setRomLocation(QString::fromStdString(second.string()));
+    rom().setRomLocation(second);
     rom().openButton_Click();
     ASSERT_EQ(messages.size(), 1) << "the failed load is reported";
     std::filesystem::rename(makeImage("whole.nes", 2), second);  // whole again by the time the user saves

@@ -70,8 +70,8 @@ TEST_F(OpenRomTest, DialogStartsBesideTheEditorAndRemembersTheLastChoice) {
     EXPECT_EQ(requests[0].title, "Load File");
     EXPECT_EQ(requests[0].nameFilters, QStringList({"Varnel Rom (*.nes)", "All Files (*)"}));
     EXPECT_EQ(requests[0].startFolder, QCoreApplication::applicationDirPath());
-    EXPECT_TRUE(requests[0].fileName.isEmpty());
-    EXPECT_EQ(requests[1].fileName, QString::fromStdString(first.string()));
+    EXPECT_TRUE(requests[0].fileName.empty());
+    EXPECT_EQ(requests[1].fileName, first);
 }
 
 TEST_F(OpenRomTest, OpeningUnlocksTheEditorAndLoadsRoomSetOne) {
@@ -115,18 +115,22 @@ TEST_F(OpenRomTest, SecondImageKeepsTheChosenRoomSet) {
     EXPECT_TRUE(cacheHolds(grid().cache(), second, 3));
 }
 
-TEST_F(OpenRomTest, CancelAfterAnEarlierChoiceTakesThatImageAgain) {
+// Cancel is not a second choice of the image open before: nothing is reloaded, so nothing the user has in
+// the editor is replaced by what the file holds now.
+TEST_F(OpenRomTest, CancelAfterAnEarlierChoiceChangesNothing) {
     const auto image = makeImage("rom.nes", 1);
     openRom(image);
     action("D1_2")->trigger();
+    const Snapshot before = snapshot();
     stampRoomSets(image, 7);  // the image changes on disk meanwhile
 
     answer.clear();
     action("open_menu")->trigger();
 
-    EXPECT_EQ(rom().romLocation(), QString::fromStdString(image.string()));
-    EXPECT_EQ(grid().cache().roomSet(), 2);
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, 2));
+    EXPECT_EQ(requests.back().fileName, image) << "the dialog comes up on the open image";
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_FALSE(cacheHolds(grid().cache(), image, 2)) << "the set was read again";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(OpenRomTest, AnyExtensionIsAccepted) {
@@ -158,9 +162,28 @@ const BadFile kBadFiles[] = {
          std::filesystem::create_directory(d / "folder.nes");
          return d / "folder.nes";
      }},
+    // Every place the editor writes would be 16 bytes off in a dump without the header.
+    {"no iNES header",
+     [](const TempDir& d) {
+         const auto image = writeDemoImage(d, "headless.nes");
+         std::vector<std::uint8_t> bytes = readFile(image);
+         bytes.erase(bytes.begin(), bytes.begin() + 16);
+         writeFile(image, bytes);
+         return image;
+     }},
+    // ... and 512 bytes off behind a trainer.
+    {"a trainer",
+     [](const TempDir& d) {
+         const auto image = writeDemoImage(d, "trainer.nes");
+         std::vector<std::uint8_t> bytes = readFile(image);
+         bytes.at(6) |= 0x04;
+         writeFile(image, bytes);
+         return image;
+     }},
 };
 
 TEST_F(OpenRomTest, UnusableFileIsReportedAndChangesNothing) {
+    QStringList told;
     for (const BadFile& bad : kBadFiles) {
         SCOPED_TRACE(bad.what);
         messages.clear();
@@ -171,8 +194,47 @@ TEST_F(OpenRomTest, UnusableFileIsReportedAndChangesNothing) {
         EXPECT_TRUE(messages.front().contains(QString::fromStdString(path.string())))
             << messages.front().toStdString();
         EXPECT_TRUE(snapshot() == before);
+        told << messages;
     }
     EXPECT_FALSE(rom().isRomOpen());
+    ASSERT_EQ(told.size(), 6);
+    EXPECT_TRUE(told[4].contains("is not an iNES image")) << told[4].toStdString();
+    EXPECT_TRUE(told[5].contains("trainer")) << told[5].toStdString();
+}
+
+// Header bytes beyond those that decide where things lie are the image's own business: spare bytes often
+// hold text, and such images open.
+TEST_F(OpenRomTest, AnyOtherHeaderContentIsAccepted) {
+    const auto image = makeImage("signed.nes");
+    std::vector<std::uint8_t> bytes = readFile(image);
+    const char text[] = "by me 2026";
+    std::copy(text, text + 9, bytes.begin() + 7);
+    bytes.at(6) = 0xFB;  // every flag but the trainer
+    writeFile(image, bytes);
+    openRom(image);
+    EXPECT_TRUE(rom().isRomOpen());
+    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+// A name that is not valid UTF-8 is the file's own name all the same: the image opens, and a message about a
+// file shows the bytes it cannot show as text as \xFF, never the name of another file.
+TEST_F(OpenRomTest, NameThatIsNotTextOpensAndIsNamedReadably) {
+    const auto named = dir /
+                       "\xFF\xFE"
+                       "dungeon.nes";
+    std::filesystem::rename(makeImage("plain.nes"), named);
+    openRom(named);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    ASSERT_TRUE(rom().isRomOpen());
+    EXPECT_EQ(rom().romPath(), named);
+    EXPECT_TRUE(cacheHolds(grid().cache(), named, 1));
+    EXPECT_TRUE(rom().romLocation().endsWith("\\xFF\\xFEdungeon.nes")) << rom().romLocation().toStdString();
+
+    openRom(dir / "\xFFmissing.nes");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("\\xFFmissing.nes")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("does not exist")) << messages.front().toStdString();
 }
 
 TEST_F(OpenRomTest, RefusedFileKeepsTheOpenImageAndIsNotTakenAgain) {
@@ -185,10 +247,10 @@ TEST_F(OpenRomTest, RefusedFileKeepsTheOpenImageAndIsNotTakenAgain) {
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(snapshot() == before);
 
-    // Cancelling now takes the open image again, not the refused one.
+    // The dialog comes up on the open image again, not on the refused one.
     answer.clear();
     action("open_menu")->trigger();
-    EXPECT_EQ(requests.back().fileName, QString::fromStdString(good.string()));
+    EXPECT_EQ(requests.back().fileName, good);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(cacheHolds(grid().cache(), good, 4));
 }
@@ -220,8 +282,8 @@ TEST(LoadFileDialogTest, UserSeesTheTitleTheFiltersAndTheStartFolder) {
                 dialog->reject();
             }
         });
-        const QString answer = OpenFileDialog::askWithFileDialog(nullptr, request);
-        EXPECT_EQ(answer, choose ? QString::fromStdString(image.string()) : QString());
+        const std::filesystem::path answer = OpenFileDialog::askWithFileDialog(nullptr, request);
+        EXPECT_EQ(answer, choose ? image : std::filesystem::path());
     }
 }
 

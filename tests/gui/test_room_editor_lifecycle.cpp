@@ -66,14 +66,11 @@ TEST_F(RoomEditorLifecycleTest, ChangingTheLayoutRedrawsOnlyTheColumns) {
     patchRoom(1, 0x30, {0x9C, 0x31, 0x45, 0x00, 0x22, 0x21});
     openRoom(1, 0x30);
     const QStringList doorsBefore = visibleDoors();
-    const RoomFields before = editor().shownRoom();
     const QPixmap column = inEditor<QLabel>("Column(0)")->pixmap();
 
     editor().changeLayout(0x02);  // its first column differs from layout 0's
     EXPECT_EQ(visibleDoors(), doorsBefore);
-    RoomFields expected = before;
-    expected.layoutNumber = 0x02;
-    EXPECT_EQ(editor().shownRoom(), expected);
+    EXPECT_TRUE(controlsShow({0x9C, 0x31, 0x45, 0x02, 0x22, 0x21}));
     EXPECT_NE(inEditor<QLabel>("Column(0)")->pixmap().cacheKey(), column.cacheKey());
     EXPECT_TRUE(inProperties("Monster_Combo")->isVisibleTo(&properties()));
 }
@@ -81,6 +78,9 @@ TEST_F(RoomEditorLifecycleTest, ChangingTheLayoutRedrawsOnlyTheColumns) {
 // A room that becomes a tunnel or item stash starts from valid exits: its own, or "00" for a room that had
 // none; never the exits of a room shown before.
 TEST_F(RoomEditorLifecycleTest, NormalRoomThatBecomesATunnelStartsFromExitsOfItsOwn) {
+    RoomRecord stash = roomOnDisk(demo::kItemStashRoom.set, demo::kItemStashRoom.room);
+    stash.roomWE = 0x5C;
+    patchRoom(demo::kItemStashRoom.set, demo::kItemStashRoom.room, stash);
     openRoom(demo::kTunnelRoom);  // exits 50 and 30 in the boxes
     openRoom(1, 0x10);
     editor().changeLayout(kTunnelLayout);
@@ -98,10 +98,11 @@ TEST_F(RoomEditorLifecycleTest, NormalRoomThatBecomesATunnelStartsFromExitsOfIts
     openRoom(1, 0x10);
     EXPECT_EQ(visibleDoors(), doorsOfRoom);
 
+    // An item stash keeps a second exit byte that no box shows: as a tunnel, that is its second exit.
     openRoom(demo::kItemStashRoom);
     editor().changeLayout(kTunnelLayout);
     EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit1")->text(), "72");
-    EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit2")->text(), "00");
+    EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit2")->text(), "5C");
 }
 
 // The door bytes of a tunnel hold exits, not doors: given a normal layout, the room shows walls on all four
@@ -124,8 +125,7 @@ TEST_F(RoomEditorLifecycleTest, AnotherRoomSetOrImageShowsTheSameRoomOfTheNewSet
     action("D2_1")->trigger();
     EXPECT_EQ(editor().windowTitle(), "Room Editor: 2nd Quest, Dungeon 1-6, Room 12");
     EXPECT_EQ(editor().roomSet(), 3);
-    EXPECT_EQ(editor().loadedRoom(), roomFieldsOf(decodeRoomRecord(roomOnDisk(3, 0x12))));
-    EXPECT_EQ(editor().shownRoom(), editor().loadedRoom());
+    EXPECT_TRUE(controlsShow(roomOnDisk(3, 0x12)));
     EXPECT_EQ(grid().cell(0x12)->color(), kCellGreen);
 
     const auto other = makeImage("other.nes", 7);  // different bytes in every room set
@@ -135,15 +135,14 @@ TEST_F(RoomEditorLifecycleTest, AnotherRoomSetOrImageShowsTheSameRoomOfTheNewSet
     for (int table = 0; table < 6; ++table) {
         record[static_cast<std::size_t>(table)] = bytes.at(roomByteOffset(3, table, 0x12));
     }
-    EXPECT_EQ(editor().loadedRoom(), roomFieldsOf(decodeRoomRecord(recordFromBytes(record))));
-    EXPECT_EQ(editor().shownRoom(), editor().loadedRoom());
+    EXPECT_TRUE(controlsShow(recordFromBytes(record)));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(RoomEditorLifecycleTest, RoomWhoseLayoutCannotBeReadIsReportedAndTheRoomOnScreenStays) {
     openRoom(1, 0x10);
     const QString caption = editor().windowTitle();
-    const RoomFields shown = editor().shownRoom();
+    const RoomRecord shown = roomOnDisk(1, 0x10);
     std::filesystem::remove(image);
 
     openRoom(1, 0x11);
@@ -152,7 +151,7 @@ TEST_F(RoomEditorLifecycleTest, RoomWhoseLayoutCannotBeReadIsReportedAndTheRoomO
     EXPECT_TRUE(messages[0].contains(QString::fromStdString(image.string()))) << messages[0].toStdString();
     EXPECT_EQ(editor().getPointer(), 0x10);
     EXPECT_EQ(editor().windowTitle(), caption);
-    EXPECT_EQ(editor().shownRoom(), shown);
+    EXPECT_TRUE(controlsShow(shown));
     EXPECT_EQ(editor().roomSet(), 1);
 }
 
@@ -166,7 +165,7 @@ TEST_F(RoomEditorLifecycleTest, EveryRoomIsShownAsItsBytesSayAndNothingIsWritten
             app.openRoomEditor(static_cast<std::int16_t>(set), room);
             const RoomRecord bytes = roomOnDisk(set, room);
             ASSERT_EQ(editor().getPointer(), room);
-            EXPECT_EQ(editor().shownRoom(), roomFieldsOf(decodeRoomRecord(bytes))) << set << " " << room;
+            EXPECT_TRUE(controlsShow(bytes)) << set << " " << room;
             const std::uint8_t layout = bytes.roomLayout & 0x3F;
             if (layout != kTunnelLayout && layout != kItemStashLayout) {
                 EXPECT_EQ(encodeRoomRecord(editor().shownRoom()), bytes) << set << " " << room;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <optional>
 
 namespace varnel::test {
 namespace {
@@ -26,20 +27,20 @@ protected:
     }
 
     // The room on screen is `room` of set 1, as the cache holds it, marked green on the grid with every
-    // other cell blue.
-    ::testing::AssertionResult showsRoom(int room) {
+    // other cell blue. The jump box shows its number, or `typed` where the user's text stays.
+    ::testing::AssertionResult showsRoom(int room, std::optional<QString> typed = std::nullopt) {
         if (editor().getPointer() != room) {
             return ::testing::AssertionFailure() << "room on screen " << editor().getPointer();
         }
         const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
         if (editor().windowTitle() != "Room Editor: 1st Quest, Dungeon 1-6, Room " + number ||
-            inEditor<QLineEdit>("RoomNoText")->text() != number) {
+            inEditor<QLineEdit>("RoomNoText")->text() != typed.value_or(number)) {
             return ::testing::AssertionFailure()
-                   << "caption or number: " << editor().windowTitle().toStdString();
+                   << "caption or number: " << editor().windowTitle().toStdString() << " / "
+                   << inEditor<QLineEdit>("RoomNoText")->text().toStdString();
         }
-        if (editor().shownRoom() !=
-            roomFieldsOf(decodeRoomRecord(grid().cache().room(static_cast<std::int16_t>(room))))) {
-            return ::testing::AssertionFailure() << "the windows do not show the cached room";
+        if (auto shown = controlsShow(grid().cache().room(static_cast<std::int16_t>(room))); !shown) {
+            return shown << "(the windows do not show the cached room)";
         }
         for (std::int16_t cell = 0; cell < 128; ++cell) {
             const QColor expected = cell == room ? kCellGreen : kCellBlue;
@@ -119,7 +120,7 @@ TEST_F(RoomNavigationTest, JumpToANumberOffTheGridIsRefusedAndTheRoomStays) {
         messages.clear();
         jump(text);
         EXPECT_EQ(messages, QStringList{"Not a valid room number"});
-        EXPECT_TRUE(showsRoom(0x33));
+        EXPECT_TRUE(showsRoom(0x33, QString(text))) << "the text stays as typed";
     }
 }
 
@@ -128,22 +129,20 @@ TEST_F(RoomNavigationTest, JumpToANumberOffTheGridIsRefusedAndTheRoomStays) {
 TEST_F(RoomNavigationTest, MovingDiscardsUnsavedEdits) {
     const std::vector<std::uint8_t> before = readFile(image);
     openRoom(1, 0x33);
-    const RoomFields loaded = editor().shownRoom();
+    const RoomRecord loaded = grid().cache().room(0x33);
     const auto edit = [&] {
         auto* enemies = inProperties<QComboBox>("Monster_Combo");
         enemies->setCurrentIndex((enemies->currentIndex() + 1) % 128);
         doors().setDoor(0xE0, 0x1C, 0x1C, 0xE0);
-        editor().changeLayout(static_cast<std::uint8_t>((loaded.layoutNumber + 1) % 42));
-        ASSERT_NE(editor().shownRoom(), loaded);
+        editor().changeLayout(static_cast<std::uint8_t>(((loaded.roomLayout & 0x3F) + 1) % 42));
+        ASSERT_FALSE(controlsShow(loaded));
     };
     edit();
     press("East_Button");
     press("West_Button");
-    EXPECT_EQ(editor().shownRoom(), loaded);
     EXPECT_TRUE(showsRoom(0x33));
     edit();
     jump("33");
-    EXPECT_EQ(editor().shownRoom(), loaded);
     EXPECT_TRUE(showsRoom(0x33));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     EXPECT_TRUE(changedBytes(before, readFile(image)).empty());
@@ -151,13 +150,11 @@ TEST_F(RoomNavigationTest, MovingDiscardsUnsavedEdits) {
 
 TEST_F(RoomNavigationTest, MoveWhoseRoomCannotBeShownIsReportedAndTheRoomStays) {
     openRoom(1, 0x33);
-    const RoomFields shown = editor().shownRoom();
     std::filesystem::remove(image);
     press("East_Button");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromStdString(image.string()))) << messages[0].toStdString();
     EXPECT_TRUE(showsRoom(0x33));
-    EXPECT_EQ(editor().shownRoom(), shown);
 }
 
 }  // namespace

@@ -151,6 +151,48 @@ TEST_F(RoomSaveTest, SpecialRoomsKeepTheBytesNoControlShows) {
     }
 }
 
+// Images hold exits above 7F. Loaded and left as they are, or typed again as they were, they are written back
+// as they were; any other value above 7F that the user types is still refused.
+TEST_F(RoomSaveTest, ExitsAboveTheGridAreKeptUntilTheUserTypesAnother) {
+    struct Case {
+        demo::DemoRoom room;
+        RoomRecord bytes;
+        const char* box;  // the box that shows the exit above 7F
+        const char* text;
+    };
+    const Case cases[] = {
+        {demo::kTunnelRoom, {0x50, 0xC1, 0x6A, 0x3E, 0x05, 0x10}, "Tunnel_Exit2", "C1"},
+        {demo::kItemStashRoom, {0x90, 0x90, 0x6A, 0x3F, 0x05, 0x10}, "Tunnel_Exit1", "90"},
+    };
+    for (const Case& c : cases) {
+        patchRoom(c.room.set, c.room.room, c.bytes);
+    }
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));  // the focus moves only in the active window
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        openRoom(c.room);
+        const std::vector<std::uint8_t> before = readFile(image);
+        messages.clear();
+        save();
+        EXPECT_EQ(messages, kSaved);
+        typeExit(c.box, QString(c.text).toLower());
+        save();
+        EXPECT_EQ(messages, QStringList({kSaved[0], kSaved[0]}));
+        EXPECT_EQ(readFile(image), before);
+
+        messages.clear();
+        typeExit(c.box, "95");
+        EXPECT_EQ(messages, QStringList{kNotAValidRoom});
+        EXPECT_EQ(inProperties<QLineEdit>(c.box)->text(), c.text);
+        typeInto(c.box, "A0");  // typed and saved without leaving the box
+        messages.clear();
+        save();
+        EXPECT_EQ(messages, QStringList{kNotAValidRoom});
+        EXPECT_EQ(readFile(image), before);
+    }
+}
+
 // A list that shows no entry (special code 8-15, item position under bits 7-6) writes the bits the room held;
 // a layout number that names no layout is saved as a normal layout, keeping its number.
 TEST_F(RoomSaveTest, ValuesWithoutAnEntryAreWrittenAsTheRoomHeldThem) {
@@ -171,43 +213,6 @@ TEST_F(RoomSaveTest, ValuesWithoutAnEntryAreWrittenAsTheRoomHeldThem) {
                   expectedChanges(before, room.set, room.room, expected));
     }
     EXPECT_EQ(messages, QStringList({kSaved[0], kSaved[0], kSaved[0]}));
-}
-
-// Opening every room of every set and saving it without touching anything leaves the image as it was, also
-// where tunnels and item stashes hold values that no control shows.
-TEST_F(RoomSaveTest, EveryRoomOpenedAndSavedUnchangedLeavesTheImageAsItWas) {
-    std::vector<std::uint8_t> bytes = readFile(image);
-    int special = 0;
-    for (int set = 1; set <= 4; ++set) {
-        for (int room = 0; room < 128; ++room) {
-            const std::uint8_t layout = bytes.at(roomByteOffset(set, 3, room)) & 0x3F;
-            if (layout != kTunnelLayout && layout != kItemStashLayout) {
-                continue;
-            }
-            const auto odd = static_cast<std::uint8_t>(37 * room + 11 * set + special++);
-            bytes.at(roomByteOffset(set, 1, room)) ^= static_cast<std::uint8_t>(odd & 0x7F);
-            bytes.at(roomByteOffset(set, 2, room)) = odd;
-            bytes.at(roomByteOffset(set, 3, room)) = static_cast<std::uint8_t>(layout | (odd & 0xC0));
-            bytes.at(roomByteOffset(set, 4, room)) ^= static_cast<std::uint8_t>(odd & 0xE0);
-            bytes.at(roomByteOffset(set, 5, room)) ^= static_cast<std::uint8_t>(odd & 0xCF);
-        }
-    }
-    ASSERT_GE(special, 8);
-    writeFile(image, bytes);
-
-    int saves = 0;
-    for (int set = 1; set <= 4; ++set) {
-        openRoom(set, 0x00);
-        for (std::int16_t room = 0; room < 128; ++room) {
-            app.openRoomEditor(static_cast<std::int16_t>(set), room);
-            ASSERT_EQ(editor().getPointer(), room);
-            editor().Save_Menu_Click();
-            ++saves;
-        }
-    }
-    EXPECT_EQ(messages.size(), saves);
-    EXPECT_EQ(messages.count(kSaved[0]), saves);
-    EXPECT_TRUE(changedBytes(bytes, readFile(image)).empty());
 }
 
 }  // namespace

@@ -134,9 +134,12 @@ TEST_F(RoomSaveFailureTest, CacheOfAnotherSetDoesNotTakeTheRoom) {
 TEST_F(RoomSaveFailureTest, GetAndResetStoresTheRoomInTheCacheOnly) {
     openRoom(1, 0x05);
     const std::vector<std::uint8_t> before = readFile(image);
+    RoomRecord expected = roomOnDisk(1, 0x05);
+    ASSERT_NE(expected.roomItems & 0x1F, 9);
+    expected.roomItems = static_cast<std::uint8_t>((expected.roomItems & 0xE0) | 9);
     choose("ItemList", 9);
     EXPECT_TRUE(editor().getAndReset());
-    EXPECT_EQ(grid().cache().room(0x05), encodeRoomRecord(editor().shownRoom()));
+    EXPECT_EQ(grid().cache().room(0x05), expected) << "the chosen item, and every other byte as loaded";
     EXPECT_EQ(readFile(image), before);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
@@ -147,7 +150,7 @@ TEST_F(RoomSaveFailureTest, RoomOfAnImageOpenedBeforeIsNotWrittenIntoAnother) {
     openRoom(1, 0x05);
     const fs::path other = dir / "other.nes";
     writeFile(other, std::vector<std::uint8_t>(0x18800, 0));
-    rom().setRomLocation(QString::fromStdString(other.string()));
+    rom().setRomLocation(other);
     rom().openButton_Click();
     ASSERT_EQ(messages.size(), 1) << "the failed load is reported";
     EXPECT_TRUE(editorFrame()->isVisible());

@@ -3,6 +3,7 @@
 #include "levels/level_record.h"
 #include "romdata/layout_table.h"
 #include "romdata/room_set_cache.h"
+#include "tests/support/image_fixture.h"
 
 #include <memory>
 
@@ -15,10 +16,25 @@ namespace fs = std::filesystem;
 // An operation with the object it works on, made fresh for each run. What that object holds in memory must
 // not change when the operation fails.
 
-// A cache whose cells differ from any image's bytes, so a load that changed it shows.
+// The bytes the cases' pattern images hold at a place, which is what a writer last read there.
+template <std::size_t N>
+std::array<std::uint8_t, N> patternAt(std::uint64_t offset) {
+    std::array<std::uint8_t, N> bytes{};
+    for (std::size_t i = 0; i < N; ++i) {
+        bytes[i] = patternByte(offset + i);
+    }
+    return bytes;
+}
+
+// A cache whose cells differ from any image's bytes, so a load that changed it shows. It has read the set
+// from a pattern image of its own, so a save finds the file as it knows it.
 std::shared_ptr<RoomSetCache> filledCache(int set) {
     auto cache = std::make_shared<RoomSetCache>();
     cache->setRoomSet(static_cast<std::int16_t>(set));
+    {
+        const TempDir dir;
+        cache->load(writePatternImage(dir, 0x20000));
+    }
     for (std::int16_t room = 0; room < RoomSetCache::kCells; ++room) {
         const auto cell = [room](int table) {
             return static_cast<std::uint8_t>(room * 3 + table * 41 + 0x5A);
@@ -55,8 +71,13 @@ Operation loadRoomSet(int set) {
 
 Operation writeRoom(int set, std::int16_t room) {
     auto record = std::make_shared<RoomRecord>(recordFromBytes({0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25}));
+    RoomRecordBytes onDisk{};
+    for (std::size_t t = 0; t < onDisk.size(); ++t) {
+        onDisk[t] = patternByte(*roomTableStart(set, kRoomTableNames[t]) + static_cast<std::uint64_t>(room));
+    }
     return {"writeRoomRecord of room " + std::to_string(room) + " of set " + std::to_string(set), true,
-            setEnd(set), [=](const fs::path& p) { writeRoomRecord(p, set, room, *record); },
+            setEnd(set),
+            [=](const fs::path& p) { writeRoomRecord(p, set, room, *record, recordFromBytes(onDisk)); },
             [record] {
                 const RoomRecordBytes bytes = recordBytes(*record);
                 return Bytes(bytes.begin(), bytes.end());
@@ -90,7 +111,10 @@ Operation writeLevel(int quest, int level) {
     auto record = filledLevel();
     return {"writeLevelRecord of " + levelName(quest, level), true,
             levelRecordBase(quest, level) + kLevelRecordSize,
-            [=](const fs::path& p) { writeLevelRecord(p, quest, level, *record); },
+            [=](const fs::path& p) {
+                const auto onDisk = patternAt<kLevelRecordSize>(levelRecordBase(quest, level));
+                writeLevelRecord(p, quest, level, *record, parseLevelRecord(onDisk));
+            },
             [record] { return levelState(*record); }};
 }
 
@@ -106,7 +130,10 @@ Operation writeLayout(int layout) {
     auto codes = std::make_shared<LayoutColumns>(
         LayoutColumns{0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B});
     return {"writeLayoutRecord of layout " + std::to_string(layout), true, kLayoutTableEnd,
-            [=](const fs::path& p) { writeLayoutRecord(p, layout, *codes); },
+            [=](const fs::path& p) {
+                writeLayoutRecord(p, layout, *codes,
+                                  patternAt<kColumnsPerLayout>(layoutRecordOffset(layout)));
+            },
             [codes] { return Bytes(codes->begin(), codes->end()); }};
 }
 
