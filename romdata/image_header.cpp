@@ -30,12 +30,14 @@ void checkImageForEditing(const std::filesystem::path& image) {
         file.read(0, header);
     }
     if (!headed || !std::equal(kInesMagic.begin(), kInesMagic.end(), header.begin())) {
-        throw ImageError(image, notOpened(image, "is not an iNES image: it does not begin with the iNES "
-                                                 "header (\"NES\" and the byte 0x1A)"));
+        throw ImageError(image, notOpened(image,
+                                          "is not an iNES image: it does not begin with the iNES "
+                                          "header (\"NES\" and the byte 0x1A)"));
     }
     if ((header[6] & kTrainerFlag) != 0) {
-        throw ImageError(image, notOpened(image, "holds a 512-byte trainer before its program (bit 2 of "
-                                                 "header byte 6 is set)"));
+        throw ImageError(image, notOpened(image,
+                                          "holds a 512-byte trainer before its program (bit 2 of "
+                                          "header byte 6 is set)"));
     }
     file.requireSize(kRoomSetBlockEnd, "the room sets");
 }

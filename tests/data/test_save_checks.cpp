@@ -1,5 +1,5 @@
-// Every writer compares, within its one open, the bytes where it will write with those the editor last read or
-// wrote there: exactly those bytes, no fewer (a change there is refused, nothing written) and no more (a
+// Every writer compares, within its one open, the bytes where it will write with those the editor last read
+// or wrote there: exactly those bytes, no fewer (a change there is refused, nothing written) and no more (a
 // change next to them is kept).
 
 #include "levels/level_record.h"
@@ -151,9 +151,11 @@ TEST(DisplayPath, NamesThatAreNotTextShowTheirBytes) {
     } cases[] = {
         {"/tmp/plain.nes", "/tmp/plain.nes"},
         {"/tmp/d\xC3\xA9j\xC3\xA0.nes", "/tmp/d\xC3\xA9j\xC3\xA0.nes"},  // UTF-8 stays text
-        {"/tmp/\xFF\xFE" "a.nes", "/tmp/\\xFF\\xFEa.nes"},
-        {"/tmp/\xC3(.nes", "/tmp/\\xC3(.nes"},         // a lead byte without its follower
-        {"/tmp/\xC0\xAF.nes", "/tmp/\\xC0\\xAF.nes"},  // an overlong "/"
+        {"/tmp/\xFF\xFE"
+         "a.nes",
+         "/tmp/\\xFF\\xFEa.nes"},
+        {"/tmp/\xC3(.nes", "/tmp/\\xC3(.nes"},                  // a lead byte without its follower
+        {"/tmp/\xC0\xAF.nes", "/tmp/\\xC0\\xAF.nes"},           // an overlong "/"
         {"/tmp/\xED\xA0\x80.nes", "/tmp/\\xED\\xA0\\x80.nes"},  // a surrogate
         {"/tmp/\xF0\x9F\x8E\xAE.nes", "/tmp/\xF0\x9F\x8E\xAE.nes"},
     };
@@ -170,7 +172,8 @@ TEST(ImageHeader, OnlyTheMagicAndTheTrainerFlagDecide) {
         const char* refusal;  // empty: accepted
     } cases[] = {
         {"iNES", [](std::vector<std::uint8_t>&) {}, ""},
-        {"text in the spare bytes", [](std::vector<std::uint8_t>& b) { std::fill(b.begin() + 7, b.begin() + 16, 'x'); }, ""},
+        {"text in the spare bytes",
+         [](std::vector<std::uint8_t>& b) { std::fill(b.begin() + 7, b.begin() + 16, 'x'); }, ""},
         {"every flag but the trainer", [](std::vector<std::uint8_t>& b) { b[6] = 0xFB; }, ""},
         {"a trainer", [](std::vector<std::uint8_t>& b) { b[6] |= 0x04; }, "trainer"},
         {"no magic", [](std::vector<std::uint8_t>& b) { b[3] = 0x1B; }, "is not an iNES image"},

@@ -33,13 +33,15 @@ protected:
     // The refusal of a save of `record`, naming the file, the record and how to see the file's contents.
     ::testing::AssertionResult refused(const char* record, std::string_view howToSee) {
         if (messages.size() != 1) {
-            return ::testing::AssertionFailure() << messages.size() << " messages: "
-                                                 << messages.join("|").toStdString();
+            return ::testing::AssertionFailure()
+                   << messages.size() << " messages: " << messages.join("|").toStdString();
         }
-        const QString expected = QString("%1 in %2 was changed by another program since the editor last read "
-                                         "or saved it. Nothing was saved. %3")
-                                     .arg(record, pathText(image), QString::fromUtf8(howToSee.data(),
-                                                                                  static_cast<qsizetype>(howToSee.size())));
+        const QString expected =
+            QString(
+                "%1 in %2 was changed by another program since the editor last read "
+                "or saved it. Nothing was saved. %3")
+                .arg(record, pathText(image),
+                     QString::fromUtf8(howToSee.data(), static_cast<qsizetype>(howToSee.size())));
         if (messages.front() != expected) {
             return ::testing::AssertionFailure() << messages.front().toStdString();
         }
@@ -51,7 +53,9 @@ protected:
         columnEditor().findChild<QLineEdit*>("RoomNumber")->setText(number);
         QTest::mouseClick(columnEditor().findChild<QPushButton*>("goButton"), Qt::LeftButton);
     }
-    void saveLayout() { QTest::mouseClick(columnEditor().findChild<QPushButton*>("saveButton"), Qt::LeftButton); }
+    void saveLayout() {
+        QTest::mouseClick(columnEditor().findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    }
 };
 
 TEST_F(SaveGuardTest, RoomChangedByAnotherProgramIsNotWrittenOver) {
@@ -207,8 +211,9 @@ TEST_F(SaveGuardTest, NoRoomSetReadMeansNothingToSaveAndNoRoomToShow) {
     messages.clear();
 
     action("Save_Menu")->trigger();
-    const QString why = QString("Room set 1 could not be read from %1, so the editor holds none of its rooms.")
-                            .arg(pathText(image));
+    const QString why =
+        QString("Room set 1 could not be read from %1, so the editor holds none of its rooms.")
+            .arg(pathText(image));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(why + " Nothing was saved.")) << messages[0].toStdString();
     EXPECT_EQ(readFile(image), before);

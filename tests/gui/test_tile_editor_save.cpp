@@ -1,5 +1,6 @@
 #include "tests/gui/column_editor_fixture.h"
 
+#include "roomeditor/room_editor.h"
 #include "shell/about_box.h"
 #include "shell/warning_form.h"
 
@@ -94,20 +95,28 @@ TEST_F(LayoutSaveTest, ARefusedNumberMakesLayout00TheOneSaved) {
     EXPECT_EQ(messages, QStringList({kNotAValidRoomNumber, kLayoutSaved}));
 }
 
-// Layout saves go straight to the image: a room editor opened afterwards reads its layout through the shared
-// layout reader, which must bring the new codes even when it held the layout before the save.
-TEST_F(LayoutSaveTest, TheLayoutReaderSeesTheSavedColumns) {
-    LayoutReader& reader = app.constants().layouts;
-    reader.readLayout(rom().romPath(), "0A");
+// Layout saves go straight to the image: the room editor shows the saved columns when it next draws a room
+// of that layout, although it had drawn the layout before the save.
+TEST_F(LayoutSaveTest, TheRoomEditorDrawsTheSavedColumns) {
+    std::vector<std::uint8_t> bytes = readFile(image);
+    bytes.at(roomByteOffset(1, 3, 0x11)) = 0x0A;  // room 11 of set 1 gets layout 0A
+    writeFile(image, bytes);
+    action("D1_1")->trigger();
+    app.openRoomEditor(1, 0x11);
+    auto* column5 = app.roomEditor().findChild<QLabel*>("Column(4)");
+    ASSERT_NE(column5, nullptr);
+    ASSERT_NE(codesInImage(image, 0x0A)[4], 0x77);
+    ASSERT_EQ(shownKey(column5), pictureKey(app, codesInImage(image, 0x0A)[4]));
+
     go("0A");
     replaceColumn(5, 3, 1);  // code 77
     QTest::mouseClick(control<QPushButton>("saveButton"), Qt::LeftButton);
+    ASSERT_EQ(codesInImage(image, 0x0A)[4], 0x77);
 
-    reader.readLayout(rom().romPath(), "0A");
-    EXPECT_EQ(reader.getLayoutColumn(4), 0x77);
-    for (std::int16_t cell = 0; cell < 12; ++cell) {
-        EXPECT_EQ(reader.getLayoutColumn(cell), editor().columnCodes().at(static_cast<std::size_t>(cell)));
-    }
+    QTest::mouseClick(app.roomEditor().findChild<QPushButton*>("East_Button"), Qt::LeftButton);
+    QTest::mouseClick(app.roomEditor().findChild<QPushButton*>("West_Button"), Qt::LeftButton);
+    ASSERT_EQ(app.roomEditor().getPointer(), 0x11);
+    EXPECT_EQ(shownKey(column5), pictureKey(app, 0x77));
 }
 
 struct Failure {
