@@ -1,6 +1,6 @@
 #include "artwork/artwork.h"
 
-#include "columns/column_codes.h"
+#include "romdata/column_codes.h"
 
 namespace varnel::artwork {
 

@@ -2,8 +2,8 @@
 // open of the file, the same reads or writes, and for a writer the sync that makes them saved. Each operation
 // is measured beside its floor, and the ratio of the two is printed after the run.
 
-#include "levels/level_record.h"
 #include "romdata/layout_table.h"
+#include "romdata/level_record.h"
 #include "romdata/room_set_cache.h"
 #include "tools/demo_image.h"
 

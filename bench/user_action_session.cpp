@@ -1,9 +1,9 @@
 #include "bench/user_action_session.h"
 
 #include "roomeditor/room_editor.h"
-#include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
-#include "shell/back_mdi.h"
+#include "roommap/room_grid.h"
+#include "shell/main_window.h"
 #include "tools/demo_image.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 
 #include "bench/user_actions.h"
 
-#include "columns/tile_editor.h"
+#include "columns/column_editor.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
+#include "roommap/room_grid.h"
 #include "tools/demo_image.h"
 
 #include <QAction>

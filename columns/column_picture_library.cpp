@@ -1,7 +1,7 @@
 #include "columns/column_picture_library.h"
 
 #include "artwork/artwork.h"
-#include "columns/column_codes.h"
+#include "romdata/column_codes.h"
 
 #include <QBrush>
 #include <QColor>

@@ -2,11 +2,11 @@
 
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
+#include "romdata/name_tables.h"
 #include "roomdialogs/exit_box.h"
-#include "roomdialogs/name_tables.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
+#include "roommap/room_grid.h"
 #include "shell/application.h"
 
 #include <QAbstractItemView>

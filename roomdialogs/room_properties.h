@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roomeditor/room_record.h"
+#include "romdata/room_record.h"
 
 #include <QWidget>
 

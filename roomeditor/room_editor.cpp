@@ -3,13 +3,13 @@
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
 #include "roomdialogs/room_properties.h"
-#include "roomeditor/door_select.h"
+#include "roomeditor/door_dialog.h"
 #include "roomeditor/picture_box.h"
-#include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
+#include "roommap/room_grid.h"
 #include "shell/application.h"
-#include "shell/back_mdi.h"
-#include "shell/open_rom.h"
+#include "shell/image_path_window.h"
+#include "shell/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,7 +56,7 @@ void RoomEditor::init(std::int16_t room) {
         throw std::out_of_range("Room " + std::to_string(room) +
                                 " is not one of the 128 rooms of a room set.");
     }
-    editorMain& grid = app_.roomGrid();
+    RoomGrid& grid = app_.roomGrid();
     const RoomRecord record = grid.cache().room(room);
     const RoomFields fields = roomFieldsOf(decodeRoomRecord(record));
     // The one step that reads the image; if it fails, nothing has changed yet.
@@ -100,7 +100,7 @@ void RoomEditor::changeLayout(std::uint8_t layoutNumber) {
 RoomFields RoomEditor::shownRoom() const {
     RoomFields shown = app_.roomProperties().shownRoom(loaded_);
     shown.layoutNumber = layoutNumber_;
-    const DoorSelect& doors = app_.doorSelect();
+    const DoorDialog& doors = app_.doorSelect();
     shown.northDoor = doors.door(Side::North);
     shown.southDoor = doors.door(Side::South);
     shown.eastDoor = doors.door(Side::East);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "roomeditor/door_kinds.h"
-#include "roomeditor/room_record.h"
-#include "roomeditor/side.h"
+#include "artwork/door_kinds.h"
+#include "romdata/room_record.h"
+#include "romdata/side.h"
 
 #include <QString>
 #include <QWidget>

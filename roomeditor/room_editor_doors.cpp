@@ -1,6 +1,6 @@
 // The door and wall pictures of the room editor: a click opens the door dialog for that side.
 
-#include "roomeditor/door_select.h"
+#include "roomeditor/door_dialog.h"
 #include "roomeditor/picture_box.h"
 #include "roomeditor/room_editor.h"
 #include "shell/application.h"
@@ -15,7 +15,7 @@ void RoomEditor::resetDoorDialog() {
 }
 
 void RoomEditor::doorPicture_Click(Side side, DoorKind kind) {
-    DoorSelect& dialog = app_.doorSelect();
+    DoorDialog& dialog = app_.doorSelect();
     resetDoorDialog();
     dialog.option(kind)->setChecked(true);
     if (kind == DoorKind::FakeWall) {
@@ -36,7 +36,7 @@ void RoomEditor::wall_Click(Side side) {
             return;  // the door picture lies over the wall; only its own click counts
         }
     }
-    DoorSelect& dialog = app_.doorSelect();
+    DoorDialog& dialog = app_.doorSelect();
     resetDoorDialog();
     dialog.option(std::nullopt)->setChecked(true);
     dialog.setDir(QString(QChar(sideLetter(side))));

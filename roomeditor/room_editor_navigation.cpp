@@ -4,11 +4,11 @@
 
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
-#include "roomdialogs/room_select.h"
+#include "roomdialogs/layout_dialog.h"
 #include "roomeditor/picture_box.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
+#include "roommap/room_grid.h"
 #include "shell/application.h"
 
 #include <QLineEdit>
@@ -80,7 +80,7 @@ void RoomEditor::ItemStashPic_Click() {
 }
 
 void RoomEditor::openLayoutDialog(std::optional<std::uint8_t> specialLayout) {
-    RoomSelect* dialog = nullptr;
+    LayoutDialog* dialog = nullptr;
     const bool ready = app_.attempt(this, [&] {
         dialog = &app_.roomSelect();
         if (specialLayout) {

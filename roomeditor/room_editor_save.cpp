@@ -3,9 +3,9 @@
 #include "romdata/room_set_cache.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/editor_main.h"
+#include "roommap/room_grid.h"
 #include "shell/application.h"
-#include "shell/open_rom.h"
+#include "shell/image_path_window.h"
 
 namespace varnel {
 

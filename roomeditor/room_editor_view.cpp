@@ -2,13 +2,13 @@
 // the layout and the door pictures.
 
 #include "artwork/artwork.h"
+#include "artwork/room_geometry.h"
 #include "columns/column_picture_library.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
-#include "roomeditor/door_select.h"
+#include "roomeditor/door_dialog.h"
 #include "roomeditor/picture_box.h"
 #include "roomeditor/room_editor.h"
-#include "roomeditor/room_geometry.h"
 #include "shell/application.h"
 
 #include <QLabel>

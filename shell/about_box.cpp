@@ -48,7 +48,7 @@ QFrame* makeLine(QWidget* parent) {
 
 }  // namespace
 
-frmAbout::frmAbout(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+AboutBox::AboutBox(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
     setObjectName("frmAbout");
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -75,8 +75,8 @@ frmAbout::frmAbout(Application& app, QWidget* parent) : QDialog(parent), app_(ap
     cmdOK->setDefault(true);
     cmdSysInfo = new QPushButton("&System Info...", this);
     cmdSysInfo->setObjectName("cmdSysInfo");
-    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &AboutBox::cmdOK_Click);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutBox::cmdSysInfo_Click);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(lblTitle);
@@ -101,7 +101,7 @@ frmAbout::frmAbout(Application& app, QWidget* parent) : QDialog(parent), app_(ap
     Change(0);
 }
 
-void frmAbout::Change(std::int16_t about) {
+void AboutBox::Change(std::int16_t about) {
     if (about < 0 || about >= static_cast<std::int16_t>(kAboutTexts.size())) {
         return;
     }
@@ -112,11 +112,11 @@ void frmAbout::Change(std::int16_t about) {
     lblDescription->setText(QString::fromUtf8(texts.description));
 }
 
-void frmAbout::cmdOK_Click() {
+void AboutBox::cmdOK_Click() {
     accept();
 }
 
-void frmAbout::cmdSysInfo_Click() {
+void AboutBox::cmdSysInfo_Click() {
     if (!app_.systemInfo().start()) {
         app_.tell(this, QString::fromUtf8(kSysInfoUnavailable));
     }

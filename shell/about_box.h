@@ -13,11 +13,11 @@ class Application;
 
 // The About box, telling about either the editor as a whole or its column editor, with a way into the
 // system's information tool. It hides when dismissed and keeps its texts until the next Change.
-class frmAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    frmAbout(Application& app, QWidget* parent);
+    AboutBox(Application& app, QWidget* parent);
 
     // 0: the editor's texts, 1: the column editor's; any other value changes nothing.
     void Change(std::int16_t about);

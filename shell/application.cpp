@@ -1,19 +1,19 @@
 #include "shell/application.h"
 
+#include "columns/column_editor.h"
+#include "columns/column_picker.h"
 #include "columns/column_picture_library.h"
-#include "columns/column_select.h"
-#include "columns/tile_editor.h"
-#include "levels/lp_form.h"
+#include "levels/level_dialog.h"
+#include "roomdialogs/layout_dialog.h"
 #include "roomdialogs/room_properties.h"
-#include "roomdialogs/room_select.h"
-#include "roomeditor/door_select.h"
+#include "roomeditor/door_dialog.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/editor_main.h"
 #include "roommap/room_cell.h"
+#include "roommap/room_grid.h"
 #include "shell/about_box.h"
-#include "shell/back_mdi.h"
-#include "shell/open_rom.h"
-#include "shell/warning_form.h"
+#include "shell/image_path_window.h"
+#include "shell/main_window.h"
+#include "shell/warnings_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +31,7 @@ Application::Application() = default;
 Application::~Application() = default;
 
 void Application::start() {
-    editorMain& grid = roomGrid();
+    RoomGrid& grid = roomGrid();
     mainWindow().show();
     showChild(&grid);
 }
@@ -44,56 +44,56 @@ int Application::run() {
     return code;
 }
 
-BackMDI& Application::mainWindow() {
+MainWindow& Application::mainWindow() {
     if (!main_) {
-        main_ = std::make_unique<BackMDI>(*this);
+        main_ = std::make_unique<MainWindow>(*this);
     }
     return *main_;
 }
 
-OpenROM& Application::romHolder() {
+ImagePathWindow& Application::romHolder() {
     if (!romHolder_) {
-        romHolder_ = new OpenROM(*this, &mainWindow());
+        romHolder_ = new ImagePathWindow(*this, &mainWindow());
     }
     return *romHolder_;
 }
 
-editorMain& Application::roomGrid() {
+RoomGrid& Application::roomGrid() {
     if (!grid_) {
         // The grid is a child of the main window: the main window and its start state come first, then the
         // grid changes that state ("Save" enabled).
         mainWindow();
-        grid_ = new editorMain(*this);
+        grid_ = new RoomGrid(*this);
         addChild(grid_, true);
     }
     return *grid_;
 }
 
-frmAbout& Application::aboutBox() {
+AboutBox& Application::aboutBox() {
     if (!about_) {
-        about_ = new frmAbout(*this, &mainWindow());
+        about_ = new AboutBox(*this, &mainWindow());
     }
     return *about_;
 }
 
-WarningForm& Application::warningForm() {
+WarningsWindow& Application::warningForm() {
     if (!warnings_) {
-        warnings_ = new WarningForm(&mainWindow());
+        warnings_ = new WarningsWindow(&mainWindow());
     }
     return *warnings_;
 }
 
-LP_Form& Application::levelProperties() {
+LevelDialog& Application::levelProperties() {
     if (!levelProperties_) {
-        levelProperties_ = new LP_Form(*this, &mainWindow());
+        levelProperties_ = new LevelDialog(*this, &mainWindow());
     }
     return *levelProperties_;
 }
 
-tileEditor& Application::columnEditor() {
+ColumnEditor& Application::columnEditor() {
     if (!columnEditor_) {
         const ColumnPictureLibrary& pictures = columnPictures();
-        columnEditor_ = new tileEditor(*this, pictures);
+        columnEditor_ = new ColumnEditor(*this, pictures);
         // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.
         addChild(columnEditor_, true)->move(0, 0);
         columnEditor_->Form_Load();
@@ -101,9 +101,9 @@ tileEditor& Application::columnEditor() {
     return *columnEditor_;
 }
 
-columnSelect& Application::columnPicker() {
+ColumnPicker& Application::columnPicker() {
     if (!picker_) {
-        picker_ = new columnSelect(*this, columnPictures(), &mainWindow());
+        picker_ = new ColumnPicker(*this, columnPictures(), &mainWindow());
     }
     return *picker_;
 }
@@ -126,11 +126,11 @@ RoomProperties& Application::roomProperties() {
     return *roomProperties_;
 }
 
-DoorSelect& Application::doorSelect() {
+DoorDialog& Application::doorSelect() {
     if (!doorSelect_) {
-        doorSelect_ = new DoorSelect(*this, &mainWindow());
+        doorSelect_ = new DoorDialog(*this, &mainWindow());
         // "OK" shows the chosen door on the room editor's side.
-        QObject::connect(doorSelect_, &DoorSelect::doorChosen, doorSelect_, [this](Side side) {
+        QObject::connect(doorSelect_, &DoorDialog::doorChosen, doorSelect_, [this](Side side) {
             if (roomEditor_) {
                 roomEditor_->drawDoor(side);
             }
@@ -139,9 +139,9 @@ DoorSelect& Application::doorSelect() {
     return *doorSelect_;
 }
 
-RoomSelect& Application::roomSelect() {
+LayoutDialog& Application::roomSelect() {
     if (!roomSelect_) {
-        roomSelect_ = new RoomSelect(*this, &mainWindow());
+        roomSelect_ = new LayoutDialog(*this, &mainWindow());
     }
     return *roomSelect_;
 }
@@ -276,7 +276,7 @@ void Application::endRun() {
 }
 
 void Application::openRoomEditor(std::int16_t roomSet, std::int16_t room) {
-    editorMain& grid = roomGrid();
+    RoomGrid& grid = roomGrid();
     // Rooms come from the cache: one that holds no set of this image has no room of it to show.
     if (!grid.holdsRoomSetOf(romHolder().romPath())) {
         tell(&grid, grid.roomSetUnreadMessage(romHolder().romPath(), kNoRoomOpened));
@@ -341,7 +341,7 @@ void Application::imageOpened() {
 }
 
 void Application::openColumnEditor() {
-    tileEditor* editor = nullptr;
+    ColumnEditor* editor = nullptr;
     // If the editor cannot be built the grid stays, so the user is never left without a window.
     if (!attempt(&mainWindow(), [&] { editor = &columnEditor(); })) {
         return;

@@ -16,19 +16,19 @@ class QWidget;
 
 namespace varnel {
 
-class BackMDI;
+class MainWindow;
 class ColumnPictureLibrary;
-class columnSelect;
-class DoorSelect;
-class OpenROM;
+class ColumnPicker;
+class DoorDialog;
+class ImagePathWindow;
 class RoomEditor;
 class RoomProperties;
-class RoomSelect;
-class editorMain;
-class LP_Form;
-class frmAbout;
-class WarningForm;
-class tileEditor;
+class LayoutDialog;
+class RoomGrid;
+class LevelDialog;
+class AboutBox;
+class WarningsWindow;
+class ColumnEditor;
 
 // One run of the editor: owns every window, builds each on its first use, lets the windows reach each other
 // through it, and closes them all in a fixed order when the editor ends. Nothing of this lives in globals, so
@@ -46,21 +46,21 @@ public:
     int run();
 
     // The windows, each created on first use and the same object for the rest of the run.
-    BackMDI& mainWindow();
-    OpenROM& romHolder();
-    editorMain& roomGrid();
-    frmAbout& aboutBox();
-    WarningForm& warningForm();
-    // The level properties dialog: each opening loads it anew (LP_Form::load).
-    LP_Form& levelProperties();
+    MainWindow& mainWindow();
+    ImagePathWindow& romHolder();
+    RoomGrid& roomGrid();
+    AboutBox& aboutBox();
+    WarningsWindow& warningForm();
+    // The level properties dialog: each opening loads it anew (LevelDialog::load).
+    LevelDialog& levelProperties();
     // The column editor and its picker draw with the column pictures: like columnPictures(), their first use
     // throws std::runtime_error when the pictures cannot be loaded.
-    tileEditor& columnEditor();
-    columnSelect& columnPicker();
+    ColumnEditor& columnEditor();
+    ColumnPicker& columnPicker();
     RoomEditor& roomEditor();
     RoomProperties& roomProperties();
-    DoorSelect& doorSelect();
-    RoomSelect& roomSelect();
+    DoorDialog& doorSelect();
+    LayoutDialog& roomSelect();
 
     // The column pictures, loaded on first use and shared by every window that draws columns. Throws
     // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
@@ -115,18 +115,18 @@ private:
     // Owned here; every other window is a Qt child of it and goes with it. The QPointers empty themselves if
     // a window is ever destroyed, so the next use builds it again.
     std::unique_ptr<ColumnPictureLibrary> columnPictures_;
-    std::unique_ptr<BackMDI> main_;
-    QPointer<OpenROM> romHolder_;
-    QPointer<editorMain> grid_;
-    QPointer<frmAbout> about_;
-    QPointer<WarningForm> warnings_;
-    QPointer<LP_Form> levelProperties_;
-    QPointer<tileEditor> columnEditor_;
-    QPointer<columnSelect> picker_;
+    std::unique_ptr<MainWindow> main_;
+    QPointer<ImagePathWindow> romHolder_;
+    QPointer<RoomGrid> grid_;
+    QPointer<AboutBox> about_;
+    QPointer<WarningsWindow> warnings_;
+    QPointer<LevelDialog> levelProperties_;
+    QPointer<ColumnEditor> columnEditor_;
+    QPointer<ColumnPicker> picker_;
     QPointer<RoomEditor> roomEditor_;
     QPointer<RoomProperties> roomProperties_;
-    QPointer<DoorSelect> doorSelect_;
-    QPointer<RoomSelect> roomSelect_;
+    QPointer<DoorDialog> doorSelect_;
+    QPointer<LayoutDialog> roomSelect_;
 };
 
 }  // namespace varnel

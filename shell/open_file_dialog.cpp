@@ -1,6 +1,6 @@
 #include "shell/open_file_dialog.h"
 
-#include "shell/open_rom.h"
+#include "shell/image_path_window.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #include "tools/demo_image.h"
 
-#include "levels/level_record.h"
 #include "romdata/layout_table.h"
+#include "romdata/level_record.h"
 #include "romdata/room_set_cache.h"
 #include "tools/demo_plan.h"
 #include "tools/demo_rooms.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "roomeditor/side.h"
+#include "romdata/side.h"
 
 #include <array>
 #include <cstddef>

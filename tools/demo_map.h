@@ -2,7 +2,7 @@
 
 // Reading the room set maps of demo_plan.h.
 
-#include "roomeditor/room_record.h"
+#include "romdata/room_record.h"
 #include "tools/demo_plan.h"
 
 #include <string>

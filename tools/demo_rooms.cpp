@@ -1,6 +1,6 @@
 #include "tools/demo_rooms.h"
 
-#include "roomeditor/room_record.h"
+#include "romdata/room_record.h"
 #include "tools/demo_image.h"
 #include "tools/demo_map.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/level_record.h"
+#include "romdata/level_record.h"
 #include "romdata/room_set_cache.h"
 #include "tools/demo_plan.h"
 

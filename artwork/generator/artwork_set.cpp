@@ -1,6 +1,6 @@
 #include "artwork/generator/artwork_set.h"
 
-#include "roomeditor/room_geometry.h"
+#include "artwork/room_geometry.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "artwork/generator/paint_helpers.h"
 #include "artwork/generator/palette.h"
-#include "roomeditor/room_geometry.h"
+#include "artwork/room_geometry.h"
 
 #include <QPainterPath>
 

@@ -8,8 +8,8 @@
 #include "artwork/generator/full_rooms.h"
 #include "artwork/generator/sheets.h"
 #include "artwork/generator/walls.h"
-#include "columns/column_codes.h"
-#include "roomeditor/room_geometry.h"
+#include "artwork/room_geometry.h"
+#include "romdata/column_codes.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "artwork/generator/sheets.h"
 
-#include "columns/column_codes.h"
+#include "romdata/column_codes.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "artwork/artwork_names.h"
-#include "roomeditor/room_geometry.h"
+#include "artwork/room_geometry.h"
 
 #include <QImage>
 #include <QTransform>

@@ -1,4 +1,4 @@
-#include "columns/column_codes.h"
+#include "romdata/column_codes.h"
 
 #include <gtest/gtest.h>
 

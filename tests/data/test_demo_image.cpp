@@ -1,10 +1,10 @@
 #include "tools/demo_image.h"
 
-#include "columns/column_codes.h"
-#include "levels/level_record.h"
+#include "romdata/column_codes.h"
 #include "romdata/layout_table.h"
+#include "romdata/level_record.h"
+#include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
-#include "roomeditor/room_record.h"
 #include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "levels/level_record.h"
 #include "romdata/image_access.h"
+#include "romdata/level_record.h"
 #include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "roomdialogs/name_tables.h"
+#include "romdata/name_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "roomeditor/room_record.h"
+#include "romdata/room_record.h"
 
 #include <gtest/gtest.h>
 

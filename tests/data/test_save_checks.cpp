@@ -2,11 +2,11 @@
 // or wrote there: exactly those bytes, no fewer (a change there is refused, nothing written) and no more (a
 // change next to them is kept).
 
-#include "levels/level_record.h"
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
 #include "romdata/image_messages.h"
 #include "romdata/layout_table.h"
+#include "romdata/level_record.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 

@@ -1,8 +1,8 @@
 // The level record format and the map codec on any bytes, the captions on any text, and a level record read
 // and written on fuzzed image files.
 
-#include "levels/level_record.h"
 #include "romdata/image_access.h"
+#include "romdata/level_record.h"
 #include "tests/fuzz/fuzzing.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The room record codec on any six bytes, and on any fields the windows could hand it.
 
-#include "roomeditor/room_record.h"
+#include "romdata/room_record.h"
 #include "tests/fuzz/fuzzing.h"
 
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "columns/column_box.h"
+#include "columns/column_editor.h"
+#include "columns/column_picker.h"
 #include "columns/column_picture_library.h"
-#include "columns/column_select.h"
-#include "columns/tile_editor.h"
 #include "romdata/layout_table.h"
 #include "tests/gui/editor_fixture.h"
 
@@ -54,7 +54,7 @@ public:
         action("Column_Editor_Menu")->trigger();
     }
 
-    tileEditor& editor() { return app.columnEditor(); }
+    ColumnEditor& editor() { return app.columnEditor(); }
     QMdiSubWindow* editorFrame() { return qobject_cast<QMdiSubWindow*>(editor().parentWidget()); }
 
     template <typename T = QWidget>
@@ -78,7 +78,7 @@ public:
     // "Edit selected column", then in the picker: page `page`, slot `slot`, "Select".
     void pick(int page, int slot) {
         whenModal([page, slot](QWidget* window) {
-            auto* picker = qobject_cast<columnSelect*>(window);
+            auto* picker = qobject_cast<ColumnPicker*>(window);
             ASSERT_NE(picker, nullptr);
             picker->findChild<QScrollBar*>("ScrollBar")->setValue(page);
             QTest::mouseClick(picker->slot(slot), Qt::LeftButton);

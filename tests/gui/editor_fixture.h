@@ -1,9 +1,9 @@
 #pragma once
 
-#include "roommap/editor_main.h"
+#include "roommap/room_grid.h"
 #include "shell/application.h"
-#include "shell/back_mdi.h"
-#include "shell/open_rom.h"
+#include "shell/image_path_window.h"
+#include "shell/main_window.h"
 #include "tests/support/image_fixture.h"
 
 #include <QAction>
@@ -106,9 +106,9 @@ public:
         app.start();
     }
 
-    BackMDI& frame() { return app.mainWindow(); }
-    editorMain& grid() { return app.roomGrid(); }
-    OpenROM& rom() { return app.romHolder(); }
+    MainWindow& frame() { return app.mainWindow(); }
+    RoomGrid& grid() { return app.roomGrid(); }
+    ImagePathWindow& rom() { return app.romHolder(); }
     QMdiSubWindow* gridFrame() { return qobject_cast<QMdiSubWindow*>(grid().parentWidget()); }
 
     QAction* action(const char* name) {

@@ -2,8 +2,8 @@
 
 #include "tests/gui/editor_fixture.h"
 
-#include "levels/level_record.h"
-#include "levels/lp_form.h"
+#include "levels/level_dialog.h"
+#include "romdata/level_record.h"
 #include "roommap/room_cell.h"
 
 #include <QLineEdit>
@@ -56,14 +56,14 @@ public:
 
     // Chooses the level's room set, then runs "Tools" > "Dungeon Properties" > "Level N" with `inside` acting
     // in the dialog. Returns whether the dialog was seen at all.
-    bool openLevel(int quest, int level, const std::function<void(LP_Form&)>& inside) {
+    bool openLevel(int quest, int level, const std::function<void(LevelDialog&)>& inside) {
         if (!rom().isRomOpen()) {
             openRom(image);
         }
         action(roomSetItemOf(quest, level))->trigger();
         bool seen = false;
         whenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<LP_Form*>(modal);
+            auto* dialog = qobject_cast<LevelDialog*>(modal);
             if (dialog == nullptr) {
                 return;
             }

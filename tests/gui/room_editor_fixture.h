@@ -4,7 +4,7 @@
 
 #include "romdata/room_set_cache.h"
 #include "roomdialogs/room_properties.h"
-#include "roomeditor/door_select.h"
+#include "roomeditor/door_dialog.h"
 #include "roomeditor/room_editor.h"
 #include "roommap/room_cell.h"
 #include "tools/demo_image.h"
@@ -67,7 +67,7 @@ protected:
 
     RoomEditor& editor() { return app.roomEditor(); }
     RoomProperties& properties() { return app.roomProperties(); }
-    DoorSelect& doors() { return app.doorSelect(); }
+    DoorDialog& doors() { return app.doorSelect(); }
     QWidget* editorFrame() { return editor().parentWidget(); }
     QWidget* propertiesFrame() { return properties().parentWidget(); }
 

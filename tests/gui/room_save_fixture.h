@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/gui/room_select_fixture.h"
+#include "tests/gui/layout_dialog_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 namespace varnel::test {
 
 // The room editor with everything a user edits in a room, and the whole-file diff of a room save.
-class RoomSaveTest : public RoomSelectTest {
+class RoomSaveTest : public LayoutDialogTest {
 protected:
     // "File" > "Save (Current Room only)".
     void save() {
@@ -63,7 +63,7 @@ protected:
         inProperties("ItemList")->setFocus(Qt::TabFocusReason);
     }
     void chooseLayout(const QString& number) {
-        inLayoutDialog("Column(0)", [&](RoomSelect& dialog) {
+        inLayoutDialog("Column(0)", [&](LayoutDialog& dialog) {
             typeNumber(dialog, number);
             press(dialog, "okButton");
         });

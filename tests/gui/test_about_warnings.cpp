@@ -2,7 +2,7 @@
 
 #include "shell/about_box.h"
 #include "shell/messages.h"
-#include "shell/warning_form.h"
+#include "shell/warnings_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,7 +47,7 @@ void expectTexts(QWidget* about, const AboutCase& texts) {
 using AboutTest = EditorTest;
 
 TEST_F(AboutTest, ChangeSetsTheTextsOfItsCallerAndIgnoresOtherArguments) {
-    frmAbout& about = app.aboutBox();
+    AboutBox& about = app.aboutBox();
     about.Change(1);
     expectTexts(&about, kColumnTexts);
     for (std::int16_t other : {std::int16_t{2}, std::int16_t{-1}}) {
@@ -140,7 +140,7 @@ TEST_F(SystemInfoTest, ToolThatWillNotStartIsReported) {
 }
 
 TEST_F(AboutTest, WarningsWindowShowsTheWarningAndOkHidesIt) {
-    WarningForm& warnings = app.warningForm();
+    WarningsWindow& warnings = app.warningForm();
     EXPECT_EQ(warnings.windowTitle(), "Warnings:");
     EXPECT_EQ(warnings.size(), QSize(340, 277));
     EXPECT_EQ(QString::fromUtf8(kWarningText),

@@ -1,7 +1,7 @@
 #include "artwork/artwork.h"
-#include "columns/column_codes.h"
+#include "artwork/room_geometry.h"
 #include "columns/column_picture_library.h"
-#include "roomeditor/room_geometry.h"
+#include "romdata/column_codes.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "tests/gui/editor_fixture.h"
 
 #include "shell/about_box.h"
-#include "shell/warning_form.h"
+#include "shell/warnings_window.h"
 #include "tests/support/faulty_disk.h"
 
 #include <QEvent>
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, SaveBeforeAnyImageWritesNothingAndSaysWhy) {
     action("Save_Menu")->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.front(), kOpenImageFirst);
-    EXPECT_FALSE(std::filesystem::exists(toPath(OpenROM::defaultLocation())));
+    EXPECT_FALSE(std::filesystem::exists(toPath(ImagePathWindow::defaultLocation())));
 }
 
 // Another image whose room set then failed to load: the cache still holds the rooms of the image before, and

@@ -53,7 +53,7 @@ TEST_F(OpenRomTest, HolderWindowIsHiddenAndLocked) {
     EXPECT_EQ(button->text(), "Open!");
     EXPECT_FALSE(location->isEnabled());
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_EQ(location->text(), OpenROM::defaultLocation());
+    EXPECT_EQ(location->text(), ImagePathWindow::defaultLocation());
     EXPECT_FALSE(rom().isRomOpen());
 
     openRom(makeImage("rom.nes"));

@@ -1,9 +1,9 @@
 #include "tests/gui/room_editor_fixture.h"
 
-#include "roomdialogs/room_select.h"
-#include "roomeditor/room_record.h"
+#include "romdata/room_record.h"
+#include "roomdialogs/layout_dialog.h"
 #include "shell/about_box.h"
-#include "shell/warning_form.h"
+#include "shell/warnings_window.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -133,7 +133,7 @@ TEST_F(RoomGridTest, CloseBoxHidesTheGridUntilTheMenuNeedsItAgain) {
     const auto image = makeImage("rom.nes");
     openRom(image);
     QTest::mouseClick(cell(0x21), Qt::LeftButton);
-    editorMain* before = &grid();
+    RoomGrid* before = &grid();
 
     gridFrame()->close();
     EXPECT_FALSE(gridFrame()->isVisible());

@@ -1,7 +1,7 @@
 #include "tests/gui/room_save_fixture.h"
 
-#include "roomeditor/room_record.h"
-#include "shell/back_mdi.h"
+#include "romdata/room_record.h"
+#include "shell/main_window.h"
 
 namespace varnel::test {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(RoomSaveTest, TunnelAndItemStashWriteTheirExits) {
 TEST_F(RoomSaveTest, LayoutChangedBetweenNormalAndSpecial) {
     openRoom(1, 0x05);
     const RoomFields normal = editor().shownRoom();
-    inLayoutDialog("Column(0)", [&](RoomSelect& dialog) {
+    inLayoutDialog("Column(0)", [&](LayoutDialog& dialog) {
         press(dialog, "TunnelOption");
         press(dialog, "okButton");
     });
@@ -117,7 +117,7 @@ TEST_F(RoomSaveTest, LayoutChangedBetweenNormalAndSpecial) {
 
     openRoom(demo::kTunnelRoom);
     const RoomRecord tunnel = roomOnDisk(1, demo::kTunnelRoom.room);
-    inLayoutDialog("TunnelPic", [&](RoomSelect& dialog) {
+    inLayoutDialog("TunnelPic", [&](LayoutDialog& dialog) {
         press(dialog, "NormalOption");
         typeNumber(dialog, "07");
         press(dialog, "okButton");

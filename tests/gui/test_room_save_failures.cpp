@@ -1,8 +1,8 @@
 #include "tests/gui/room_save_fixture.h"
 
-#include "columns/tile_editor.h"
+#include "columns/column_editor.h"
+#include "romdata/room_record.h"
 #include "roomdialogs/room_properties.h"
-#include "roomeditor/room_record.h"
 
 #include <QSignalSpy>
 

@@ -4,8 +4,8 @@
 
 #include "tests/gui/room_save_fixture.h"
 
-#include "columns/tile_editor.h"
-#include "levels/lp_form.h"
+#include "columns/column_editor.h"
+#include "levels/level_dialog.h"
 #include "romdata/image_messages.h"
 #include "tests/support/faulty_disk.h"
 
@@ -48,7 +48,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    tileEditor& columnEditor() { return app.columnEditor(); }
+    ColumnEditor& columnEditor() { return app.columnEditor(); }
     void goToLayout(const QString& number) {
         columnEditor().findChild<QLineEdit*>("RoomNumber")->setText(number);
         QTest::mouseClick(columnEditor().findChild<QPushButton*>("goButton"), Qt::LeftButton);

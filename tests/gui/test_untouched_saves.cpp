@@ -5,8 +5,8 @@
 
 #include "tests/gui/editor_fixture.h"
 
-#include "columns/tile_editor.h"
-#include "levels/lp_form.h"
+#include "columns/column_editor.h"
+#include "levels/level_dialog.h"
 #include "roomeditor/room_editor.h"
 
 #include <QLineEdit>
@@ -89,7 +89,7 @@ TEST_F(UntouchedSaveTest, EveryRecordOpenedAndSavedLeavesARandomImageAsItWas) {
         ASSERT_EQ(levelSaves, 18);
 
         action("Column_Editor_Menu")->trigger();
-        tileEditor& columns = app.columnEditor();
+        ColumnEditor& columns = app.columnEditor();
         auto* number = columns.findChild<QLineEdit*>("RoomNumber");
         for (int layout = 0; layout < 42; ++layout) {
             number->setText(QString("%1").arg(layout, 2, 16, QChar('0')).toUpper());

@@ -1,7 +1,7 @@
 #include "tests/support/image_operations.h"
 
-#include "levels/level_record.h"
 #include "romdata/layout_table.h"
+#include "romdata/level_record.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 

@@ -1,0 +1,153 @@
+#include "columns/column_editor.h"
+
+#include "columns/column_box.h"
+#include "columns/column_picture_library.h"
+#include "shell/application.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+
+#include <initializer_list>
+#include <vector>
+
+namespace varnel {
+
+namespace {
+
+constexpr int kFirstColumnLeft = 48;
+constexpr int kColumnPitch = 32;
+constexpr int kColumnTop = 64;
+
+QPushButton* makeButton(QWidget* parent, const char* caption, const char* name, QRect geometry) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* caption, const char* name, QRect geometry) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The controls have fixed sizes measured for a compact dialog font; where the system's font is wider, a
+// caption gets a little smaller rather than cut off.
+void fitCaption(QWidget* control) {
+    const auto fits = [control] {
+        if (auto* button = qobject_cast<QPushButton*>(control)) {
+            const int margins =
+                2 * (button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) + 2);
+            return button->fontMetrics().horizontalAdvance(button->text()) + margins <= button->width();
+        }
+        return control->hasHeightForWidth() ? control->heightForWidth(control->width()) <= control->height()
+                                            : control->sizeHint().width() <= control->width();
+    };
+    QFont font = control->font();
+    for (int size = QFontInfo(font).pixelSize() - 1; !fits() && size >= 8; --size) {
+        font.setPixelSize(size);
+        control->setFont(font);
+    }
+}
+
+}  // namespace
+
+ColumnEditor::ColumnEditor(Application& app, const ColumnPictureLibrary& pictures)
+    : app_(app), pictures_(pictures) {
+    setObjectName("tileEditor");
+    setWindowTitle("Column Editor: Room 00");
+    setFixedSize(483, 362);
+    // Captions sit in boxes measured for a compact dialog font.
+    QFont compact = font();
+    compact.setPixelSize(11);
+    setFont(compact);
+    // The workspace's own colour, as the frame paints it behind its child windows.
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setBrush(QPalette::Window, colors.brush(QPalette::Dark));
+    setPalette(colors);
+    buildControls();
+    buildMenus();
+}
+
+void ColumnEditor::buildControls() {
+    Label1 = makeLabel(this, "Go To Room (00 - 29):", "Label1", {40, 16, 113, 17});
+    RoomNumber = new QLineEdit("00", this);
+    RoomNumber->setObjectName("RoomNumber");
+    RoomNumber->setMaxLength(2);
+    RoomNumber->setGeometry(160, 16, 25, 19);
+    RoomNumber->setAccessibleName(Label1->text());
+    Label1->setBuddy(RoomNumber);
+    goButton = makeButton(this, "Go", "goButton", {192, 16, 33, 25});
+    Label2 = makeLabel(this, "Remember to save after editing one room!", "Label2", {264, 16, 113, 33});
+    Label2->setWordWrap(true);
+    saveButton = makeButton(this, "Save", "saveButton", {384, 16, 49, 25});
+    for (int column = 1; column <= kColumnsPerLayout; ++column) {
+        auto* box = new ColumnBox(this);
+        box->setObjectName(QString("Picture%1").arg(column));
+        box->setAccessibleName(QString("Column %1").arg(column));
+        box->move(kFirstColumnLeft + kColumnPitch * (column - 1), kColumnTop);
+        connect(box, &ColumnBox::clicked, this, [this, column] { Picture_Click(column); });
+        connect(box, &ColumnBox::doubleClicked, this, [this, column] { Picture_DblClick(column); });
+        Picture.at(static_cast<std::size_t>(column - 1)) = box;
+    }
+    ColumnEdit = makeButton(this, "Edit selected column", "ColumnEdit", {184, 312, 113, 25});
+    QuitButton = makeButton(this, "Quit", "QuitButton", {376, 312, 57, 25});
+
+    connect(goButton, &QPushButton::clicked, this, &ColumnEditor::goButton_Click);
+    connect(RoomNumber, &QLineEdit::returnPressed, this, &ColumnEditor::goButton_Click);
+    connect(saveButton, &QPushButton::clicked, this, &ColumnEditor::saveButton_Click);
+    connect(ColumnEdit, &QPushButton::clicked, this, &ColumnEditor::ColumnEdit_Click);
+    connect(QuitButton, &QPushButton::clicked, this, &ColumnEditor::QuitButton_Click);
+
+    // Keyboard order: the columns from the left, then the controls in reading order.
+    std::vector<QWidget*> order(Picture.begin(), Picture.end());
+    order.insert(order.end(), {RoomNumber, goButton, saveButton, ColumnEdit, QuitButton});
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        setTabOrder(order[k - 1], order[k]);
+    }
+    for (QWidget* captioned :
+         std::initializer_list<QWidget*>{Label1, goButton, Label2, saveButton, ColumnEdit, QuitButton}) {
+        fitCaption(captioned);
+    }
+    // Every box starts out showing the picture of code 00 until a layout is drawn.
+    redraw();
+}
+
+void ColumnEditor::buildMenus() {
+    File_Menu = new QMenu("File", this);
+    File_Menu->setObjectName("ColumnFile_Menu");
+    File_Menu->menuAction()->setObjectName("ColumnFile_Menu");
+    Save_Menu = File_Menu->addAction("Save Room");
+    Save_Menu->setObjectName("Save_Menu");
+    Save_Menu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Quit_Menu = File_Menu->addAction("Quit Column Editor");
+    Quit_Menu->setObjectName("Quit_Menu");
+    Help_Menu = new QMenu("Help", this);
+    Help_Menu->setObjectName("ColumnHelp_Menu");
+    Help_Menu->menuAction()->setObjectName("ColumnHelp_Menu");
+    Warning_Menu = Help_Menu->addAction("Warnings");
+    Warning_Menu->setObjectName("Warning_Menu");
+    About_Column_Editor_Menu = Help_Menu->addAction("About");
+    About_Column_Editor_Menu->setObjectName("About_Column_Editor_Menu");
+
+    connect(Save_Menu, &QAction::triggered, this, &ColumnEditor::Save_Menu_Click);
+    connect(Quit_Menu, &QAction::triggered, this, &ColumnEditor::Quit_Menu_Click);
+    connect(Warning_Menu, &QAction::triggered, this, &ColumnEditor::Warning_Menu_Click);
+    connect(About_Column_Editor_Menu, &QAction::triggered, this,
+            &ColumnEditor::About_Column_Editor_Menu_Click);
+}
+
+QList<QMenu*> ColumnEditor::ownMenus() const {
+    return {File_Menu, Help_Menu};
+}
+
+}  // namespace varnel
