@@ -171,8 +171,9 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Prints the medians side by side with the editor's ratios to each; returns false when a ratio to the bare
-// window is above `target`.
+// Prints the medians side by side with the editor's ratios to each; returns false when a ratio to the same
+// first screen built from plain Qt widgets, the fairest reference, is above `target`. The bare window's
+// figures stand beside it as information: what Qt charges for any window at all.
 bool printRatios(double target) {
     if (medians[1].wallMs <= 0 || medians[2].wallMs <= 0 || medians[3].wallMs <= 0) {
         std::printf("\nno figures: the run did not complete\n");
@@ -194,13 +195,14 @@ bool printRatios(double target) {
         const double bare = medians[1].*row.field;
         const double bareMenus = medians[2].*row.field;
         const double bareFirstScreen = medians[3].*row.field;
-        const bool above = row.judged && editor > target * bare;
+        const bool above = row.judged && editor > target * bareFirstScreen;
         met = met && !above;
         std::printf("%-27s %7.1f %12.1f %6.2f %16.1f %6.2f %20.1f %6.2f%s\n", row.name, editor, bare,
                     editor / bare, bareMenus, editor / bareMenus, bareFirstScreen, editor / bareFirstScreen,
                     above ? "  above the target" : "");
     }
-    std::printf("target: start-up and memory at most %.1f times the bare window's\n", target);
+    std::printf("target: start-up and memory at most %.1f times those of the same first screen in plain Qt\n",
+                target);
     return met;
 }
 }  // namespace
@@ -213,5 +215,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return varnel::printRatios(1.2) ? 0 : 1;
+    return varnel::printRatios(1.1) ? 0 : 1;
 }

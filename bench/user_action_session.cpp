@@ -1,10 +1,10 @@
 #include "bench/user_action_session.h"
 
 #include "roomeditor/room_editor.h"
-#include "roommap/room_cell.h"
 #include "roommap/room_grid.h"
 #include "shell/main_window.h"
 #include "tools/demo_image.h"
+#include "widgets/room_cell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,15 +63,17 @@ void Session::showRoomGrid() {
 
 void Session::openRoom(std::initializer_list<std::int16_t> rooms) {
     showRoomGrid();
-    const RoomEditor& editor = app.roomEditor();
-    if (!editor.isOpen() || std::find(rooms.begin(), rooms.end(), editor.getPointer()) == rooms.end()) {
+    const auto& open = app.document().openRoom();
+    if (!open || std::find(rooms.begin(), rooms.end(), open->room) == rooms.end()) {
         QTest::mouseDClick(app.roomGrid().cell(*rooms.begin()), Qt::LeftButton);
     }
 }
 
 void Session::closeRoom() {
-    if (app.roomEditor().isOpen()) {
-        app.roomEditor().closeWindow();
+    if (app.document().openRoom()) {
+        if (auto* frame = app.roomEditor().parentWidget()) {
+            frame->close();
+        }
     }
 }
 

@@ -4,10 +4,11 @@
 #include "bench/user_actions.h"
 
 #include "columns/column_editor.h"
+#include "document/image_document.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/room_cell.h"
 #include "roommap/room_grid.h"
 #include "tools/demo_image.h"
+#include "widgets/room_cell.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ std::int16_t alternate(std::int64_t iteration, std::int16_t even, std::int16_t o
 }
 
 void useRoomSet1(Session& s) {
-    if (s.app.roomGrid().cache().roomSet() != 1) {
+    if (s.app.document().activeSet() != 1) {
         s.action("D1_1")->trigger();
     }
 }
@@ -124,7 +125,8 @@ std::vector<UserAction> actionsOfRoomNavigationAndSave() {
         {"move to a neighbour (Right, Left)",
          [](Session& s, std::int64_t) {
              RoomEditor& editor = s.app.roomEditor();
-             click(s.control(editor, editor.getPointer() == kWestRoom ? "East_Button" : "West_Button"));
+             const bool west = s.app.document().openRoom()->room == kWestRoom;
+             click(s.control(editor, west ? "East_Button" : "West_Button"));
          },
          [](Session& s, std::int64_t) {
              useRoomSet1(s);
@@ -156,12 +158,52 @@ std::vector<UserAction> actionsOfRoomNavigationAndSave() {
     };
 }
 
+// An edit of the open room that the next "Undo" takes back: another door on the north side, from the
+// document as the door dialog would send it.
+void editNorthDoor(Session& s, std::int64_t i) {
+    ImageDocument& document = s.app.document();
+    RoomFields fields = roomFieldsOf(decodeRoomRecord(document.openRoom()->record));
+    fields.setDoor(Side::North, i % 2 == 0 ? DoorType::Bombable : DoorType::Shutters);
+    document.editRoom(encodeRoomSave(fields, document.openRoom()->record), "North Door");
+}
+
+void prepareRoomHistory(Session& s, std::int64_t i, bool thenUndo) {
+    useRoomSet1(s);
+    s.openRoom({kRoomA, kRoomB});
+    s.app.showChild(&s.app.roomEditor());
+    editNorthDoor(s, i);
+    if (thenUndo) {
+        s.action("Undo_Menu")->trigger();
+    }
+}
+
+// Undo and redo, each with the repaint of every window that shows the record.
+std::vector<UserAction> actionsOfTheHistory() {
+    return {
+        {"undo a door change (Edit > Undo)",
+         [](Session& s, std::int64_t) { s.action("Undo_Menu")->trigger(); },
+         [](Session& s, std::int64_t i) { prepareRoomHistory(s, i, false); }},
+        {"redo a door change (Edit > Redo)",
+         [](Session& s, std::int64_t) { s.action("Redo_Menu")->trigger(); },
+         [](Session& s, std::int64_t i) { prepareRoomHistory(s, i, true); }},
+        {"undo a column change (Edit > Undo)",
+         [](Session& s, std::int64_t) { s.action("Undo_Menu")->trigger(); },
+         [](Session& s, std::int64_t i) {
+             s.showColumnEditor();
+             ImageDocument& document = s.app.document();
+             LayoutColumns codes = document.openLayout()->codes;
+             codes[4] = i % 2 == 0 ? 0x77 : 0x98;
+             document.editLayout(codes, "Column 5");
+         }},
+    };
+}
+
 }  // namespace
 
 std::vector<UserAction> userActions() {
     std::vector<UserAction> all = actionsOfTheGrid();
-    for (auto more :
-         {actionsOfTheRoomEditor(), actionsOfRoomNavigationAndSave(), actionsOfLevelsAndLayouts()}) {
+    for (auto more : {actionsOfTheRoomEditor(), actionsOfRoomNavigationAndSave(), actionsOfLevelsAndLayouts(),
+                      actionsOfTheHistory()}) {
         all.insert(all.end(), more.begin(), more.end());
     }
     return all;

@@ -1,8 +1,9 @@
 #include "columns/column_editor.h"
 
-#include "columns/column_box.h"
-#include "columns/column_picture_library.h"
-#include "shell/application.h"
+#include "columns/column_picker.h"
+#include "document/image_document.h"
+#include "widgets/column_box.h"
+#include "widgets/column_picture_library.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -60,8 +61,9 @@ void fitCaption(QWidget* control) {
 
 }  // namespace
 
-ColumnEditor::ColumnEditor(Application& app, const ColumnPictureLibrary& pictures)
-    : app_(app), pictures_(pictures) {
+ColumnEditor::ColumnEditor(ImageDocument& document, const Messages& messages,
+                           const ColumnPictureLibrary& pictures, ColumnPicker& picker)
+    : document_(document), messages_(messages), pictures_(pictures), picker_(picker) {
     setObjectName("tileEditor");
     setWindowTitle("Column Editor: Room 00");
     setFixedSize(483, 362);
@@ -76,6 +78,9 @@ ColumnEditor::ColumnEditor(Application& app, const ColumnPictureLibrary& picture
     setPalette(colors);
     buildControls();
     buildMenus();
+    connect(&document_, &ImageDocument::layoutChanged, this, &ColumnEditor::showOpenLayout);
+    connect(&picker_, &ColumnPicker::codeChosen, this, &ColumnEditor::replaceSelectedColumn);
+    showOpenLayout();
 }
 
 void ColumnEditor::buildControls() {
@@ -95,18 +100,18 @@ void ColumnEditor::buildControls() {
         box->setObjectName(QString("Picture%1").arg(column));
         box->setAccessibleName(QString("Column %1").arg(column));
         box->move(kFirstColumnLeft + kColumnPitch * (column - 1), kColumnTop);
-        connect(box, &ColumnBox::clicked, this, [this, column] { Picture_Click(column); });
-        connect(box, &ColumnBox::doubleClicked, this, [this, column] { Picture_DblClick(column); });
+        connect(box, &ColumnBox::clicked, this, [this, column] { selectColumn(column); });
+        connect(box, &ColumnBox::doubleClicked, this, [this, column] { editColumn(column); });
         Picture.at(static_cast<std::size_t>(column - 1)) = box;
     }
     ColumnEdit = makeButton(this, "Edit selected column", "ColumnEdit", {184, 312, 113, 25});
     QuitButton = makeButton(this, "Quit", "QuitButton", {376, 312, 57, 25});
 
-    connect(goButton, &QPushButton::clicked, this, &ColumnEditor::goButton_Click);
-    connect(RoomNumber, &QLineEdit::returnPressed, this, &ColumnEditor::goButton_Click);
-    connect(saveButton, &QPushButton::clicked, this, &ColumnEditor::saveButton_Click);
-    connect(ColumnEdit, &QPushButton::clicked, this, &ColumnEditor::ColumnEdit_Click);
-    connect(QuitButton, &QPushButton::clicked, this, &ColumnEditor::QuitButton_Click);
+    connect(goButton, &QPushButton::clicked, this, &ColumnEditor::goToTypedLayout);
+    connect(RoomNumber, &QLineEdit::returnPressed, this, &ColumnEditor::goToTypedLayout);
+    connect(saveButton, &QPushButton::clicked, this, &ColumnEditor::saveLayout);
+    connect(ColumnEdit, &QPushButton::clicked, this, &ColumnEditor::pickForSelectedColumn);
+    connect(QuitButton, &QPushButton::clicked, this, &ColumnEditor::quitRequested);
 
     // Keyboard order: the columns from the left, then the controls in reading order.
     std::vector<QWidget*> order(Picture.begin(), Picture.end());
@@ -119,7 +124,9 @@ void ColumnEditor::buildControls() {
         fitCaption(captioned);
     }
     // Every box starts out showing the picture of code 00 until a layout is drawn.
-    redraw();
+    for (ColumnBox* box : Picture) {
+        showCode(box, 0x00);
+    }
 }
 
 void ColumnEditor::buildMenus() {
@@ -139,11 +146,10 @@ void ColumnEditor::buildMenus() {
     About_Column_Editor_Menu = Help_Menu->addAction("About");
     About_Column_Editor_Menu->setObjectName("About_Column_Editor_Menu");
 
-    connect(Save_Menu, &QAction::triggered, this, &ColumnEditor::Save_Menu_Click);
-    connect(Quit_Menu, &QAction::triggered, this, &ColumnEditor::Quit_Menu_Click);
-    connect(Warning_Menu, &QAction::triggered, this, &ColumnEditor::Warning_Menu_Click);
-    connect(About_Column_Editor_Menu, &QAction::triggered, this,
-            &ColumnEditor::About_Column_Editor_Menu_Click);
+    connect(Save_Menu, &QAction::triggered, this, &ColumnEditor::saveLayout);
+    connect(Quit_Menu, &QAction::triggered, this, &ColumnEditor::quitRequested);
+    connect(Warning_Menu, &QAction::triggered, this, &ColumnEditor::warningsRequested);
+    connect(About_Column_Editor_Menu, &QAction::triggered, this, &ColumnEditor::aboutRequested);
 }
 
 QList<QMenu*> ColumnEditor::ownMenus() const {

@@ -1,177 +1,112 @@
-#include "columns/column_box.h"
+// What the column editor shows of the document's open layout, and what its controls do.
+
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
-#include "columns/column_picture_library.h"
-#include "roommap/room_grid.h"
-#include "shell/about_box.h"
-#include "shell/application.h"
-#include "shell/image_path_window.h"
-#include "shell/warnings_window.h"
+#include "document/image_document.h"
+#include "romdata/codecs.h"
+#include "widgets/column_box.h"
+#include "widgets/column_picture_library.h"
+#include "widgets/messages.h"
+#include "widgets/window_caption.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 
 namespace varnel {
 
-namespace {
-
-std::optional<int> layoutOf(const QString& text) {
-    return layoutRecordNumber(text.toStdString());
-}
-
-}  // namespace
-
-void ColumnEditor::Form_Load() {
-    loadStuff("00");
-}
-
-bool ColumnEditor::loadStuff(const QString& layoutText) {
-    if (const auto layout = layoutOf(layoutText)) {
-        LayoutColumns codes{};
-        const std::filesystem::path image = app_.romHolder().romPath();
-        if (!app_.attempt(this, [&] { codes = readLayoutRecord(image, *layout); })) {
-            return false;
-        }
-        columnCodes_ = codes;
-        diskCodes_ = codes;
-        codesImage_ = image;
+void ColumnEditor::showOpenLayout() {
+    const auto& open = document_.openLayout();
+    if (!open) {
+        return;
     }
-    redraw();
-    return true;
-}
-
-void ColumnEditor::redraw() {
+    const QString number =
+        QString::fromStdString(byteToHex(static_cast<std::uint8_t>(open->current.value_or(0))));
+    showCaption(*this, "Column Editor: Room " + number, document_.layoutModified());
     for (std::size_t k = 0; k < Picture.size(); ++k) {
-        EnterTheTile(Picture[k], columnCodes_[k]);
+        showCode(Picture[k], open->codes[k]);
     }
 }
 
-void ColumnEditor::EnterTheTile(QLabel* box, std::uint8_t code) {
+void ColumnEditor::showCode(QLabel* box, std::uint8_t code) {
     pictures_.setColumnPicture(box, code);
     const QString text = QString::asprintf("Column code %02X", unsigned{code});
     box->setToolTip(text);
     box->setAccessibleDescription(text);
 }
 
-void ColumnEditor::changeValAndUpdate(std::uint8_t code) {
-    if (selectedColumn_ < 1 || selectedColumn_ > kColumnsPerLayout) {
+void ColumnEditor::replaceSelectedColumn(std::uint8_t code) {
+    const auto& open = document_.openLayout();
+    if (!open || selectedColumn_ < 1 || selectedColumn_ > kColumnsPerLayout) {
         return;
     }
-    const auto k = static_cast<std::size_t>(selectedColumn_ - 1);
-    columnCodes_.at(k) = code;
-    EnterTheTile(Picture.at(k), code);
+    LayoutColumns codes = open->codes;
+    codes.at(static_cast<std::size_t>(selectedColumn_ - 1)) = code;
+    const QString text = QString("Column %1").arg(selectedColumn_);
+    messages_.attempt(this, [&] { document_.editLayout(codes, text); });
 }
 
-void ColumnEditor::unmarkAllColumns() {
+void ColumnEditor::unmarkColumns() {
     for (ColumnBox* box : Picture) {
         box->setMarked(false);
     }
 }
 
-bool ColumnEditor::goTo(const QString& layoutText) {
+bool ColumnEditor::goTo(int layout) {
     // The codes are read before anything else changes: if the read fails, the layout that "Save" writes
     // still matches the codes on screen.
-    if (!loadStuff(layoutText)) {
+    if (!messages_.attempt(this, [&] { document_.loadLayout(layout, true); })) {
         return false;
     }
-    currentLayout_ = layoutText;
-    setWindowTitle("Column Editor: Room " + layoutText);
-    RoomNumber->setText(layoutText);
+    RoomNumber->setText(QString::fromStdString(byteToHex(static_cast<std::uint8_t>(layout))));
     return true;
 }
 
-void ColumnEditor::goButton_Click() {
-    const QString text = RoomNumber->text();
-    if (layoutOf(text)) {
-        goTo(text);
+void ColumnEditor::goToTypedLayout() {
+    if (const auto layout = layoutRecordNumber(RoomNumber->text().toStdString())) {
+        goTo(*layout);
         return;
     }
-    app_.tell(this, QString::fromUtf8(kNotAValidRoomNumber));
+    messages_.show(this, QString::fromUtf8(kNotAValidRoomNumber));
     RoomNumber->setText("00");
-    if (!goTo("00")) {
-        RoomNumber->setText(currentLayout_.isEmpty() ? QStringLiteral("00") : currentLayout_);
+    if (!goTo(0)) {
+        const auto& open = document_.openLayout();
+        const int current = open && open->current ? *open->current : 0;
+        RoomNumber->setText(QString::fromStdString(byteToHex(static_cast<std::uint8_t>(current))));
     }
     RoomNumber->setFocus(Qt::OtherFocusReason);
 }
 
-void ColumnEditor::Picture_Click(int column) {
+void ColumnEditor::selectColumn(int column) {
     selectedColumn_ = static_cast<std::int16_t>(column);
-    unmarkAllColumns();
+    unmarkColumns();
     picture(column)->setMarked(true);
 }
 
-void ColumnEditor::Picture_DblClick(int column) {
-    Picture_Click(column);
-    ColumnEdit_Click();
+void ColumnEditor::editColumn(int column) {
+    selectColumn(column);
+    pickForSelectedColumn();
 }
 
-void ColumnEditor::ColumnEdit_Click() {
-    ColumnPicker* picker = nullptr;
-    if (!app_.attempt(this, [&] { picker = &app_.columnPicker(); })) {
-        return;
-    }
-    picker->exec();
+void ColumnEditor::pickForSelectedColumn() {
+    picker_.exec();
 }
 
 void ColumnEditor::saveLayout() {
-    const auto layout = layoutOf(currentLayout_);
-    if (!layout) {
-        app_.tell(this, QString::fromUtf8(kLayoutNotSaved));
-        return;
-    }
-    // Codes read from the image open before (another image's read failed) must not land in this one.
-    const std::filesystem::path image = app_.romHolder().romPath();
-    if (image != codesImage_) {
-        app_.tell(this, QString::fromUtf8(kLayoutOfAnotherImage).arg(pathText(codesImage_), pathText(image)));
-        return;
-    }
-    const LayoutColumns codes = columnCodes_;
+    bool saved = false;
     // Success is told only once the bytes are written and the file is closed.
-    if (!app_.attempt(this, [&] { writeLayoutRecord(image, *layout, codes, diskCodes_); })) {
+    if (!messages_.attempt(this, [&] { saved = document_.saveLayout(); })) {
         return;
     }
-    diskCodes_ = codes;
-    app_.tell(this, QString::fromUtf8(kLayoutSaved));
-}
-
-void ColumnEditor::imageOpened() {
-    loadStuff(currentLayout_.isEmpty() ? QStringLiteral("00") : currentLayout_);
-}
-
-void ColumnEditor::saveButton_Click() {
-    saveLayout();
-}
-
-void ColumnEditor::Save_Menu_Click() {
-    saveLayout();
-}
-
-void ColumnEditor::QuitButton_Click() {
-    app_.hideChild(this);
-    app_.showChild(&app_.roomGrid());
-}
-
-void ColumnEditor::Quit_Menu_Click() {
-    QuitButton_Click();
+    messages_.show(this, QString::fromUtf8(saved ? kLayoutSaved : kLayoutNotSaved));
 }
 
 void ColumnEditor::closeEvent(QCloseEvent* event) {
-    if (app_.exiting()) {
+    if (closing_) {
         event->accept();
         return;
     }
     event->ignore();
-    QuitButton_Click();
-}
-
-void ColumnEditor::Warning_Menu_Click() {
-    app_.warningForm().exec();
-}
-
-void ColumnEditor::About_Column_Editor_Menu_Click() {
-    AboutBox& about = app_.aboutBox();
-    about.Change(1);
-    about.exec();
+    emit quitRequested();
 }
 
 }  // namespace varnel

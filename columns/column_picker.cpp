@@ -1,10 +1,8 @@
 #include "columns/column_picker.h"
 
-#include "columns/column_box.h"
-#include "columns/column_editor.h"
-#include "columns/column_picture_library.h"
 #include "romdata/column_codes.h"
-#include "shell/application.h"
+#include "widgets/column_box.h"
+#include "widgets/column_picture_library.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -21,8 +19,8 @@ constexpr int kSlotTop = 24;
 
 }  // namespace
 
-ColumnPicker::ColumnPicker(Application& app, const ColumnPictureLibrary& pictures, QWidget* parent)
-    : QDialog(parent), app_(app), pictures_(pictures) {
+ColumnPicker::ColumnPicker(const ColumnPictureLibrary& pictures, QWidget* parent)
+    : QDialog(parent), pictures_(pictures) {
     setObjectName("columnSelect");
     setWindowTitle("Column Select Window");
     setModal(true);
@@ -46,8 +44,8 @@ ColumnPicker::ColumnPicker(Application& app, const ColumnPictureLibrary& picture
         box->setObjectName(QString("RealPic%1").arg(k));
         box->setAccessibleName(QString("Slot %1").arg(k));
         box->move(kFirstSlotLeft + kSlotPitch * (k - 1), kSlotTop);
-        connect(box, &ColumnBox::clicked, this, [this, k] { RealPic_Click(k); });
-        connect(box, &ColumnBox::doubleClicked, this, [this, k] { RealPic_DblClick(k); });
+        connect(box, &ColumnBox::clicked, this, [this, k] { selectSlot(k); });
+        connect(box, &ColumnBox::doubleClicked, this, [this, k] { chooseSlot(k); });
         RealPic.at(static_cast<std::size_t>(k - 1)) = box;
     }
     SelectButton = new QPushButton("Select", this);
@@ -56,9 +54,9 @@ ColumnPicker::ColumnPicker(Application& app, const ColumnPictureLibrary& picture
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setGeometry(400, 264, 73, 25);
-    connect(ScrollBar, &QScrollBar::valueChanged, this, &ColumnPicker::ScrollBar_Change);
-    connect(SelectButton, &QPushButton::clicked, this, &ColumnPicker::SelectButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &ColumnPicker::CancelButton_Click);
+    connect(ScrollBar, &QScrollBar::valueChanged, this, &ColumnPicker::showPage);
+    connect(SelectButton, &QPushButton::clicked, this, &ColumnPicker::handBack);
+    connect(CancelButton, &QPushButton::clicked, this, &ColumnPicker::cancel);
 
     std::vector<QWidget*> order = {SelectButton, ScrollBar};
     order.insert(order.end(), RealPic.begin(), RealPic.end());
@@ -68,8 +66,8 @@ ColumnPicker::ColumnPicker(Application& app, const ColumnPictureLibrary& picture
     }
 
     // Load: the first page, nothing marked, nothing to hand back yet.
-    ScrollBar_Change(ScrollBar->value());
-    unmarkAllSlots();
+    showPage(ScrollBar->value());
+    unmarkSlots();
     SelectButton->setEnabled(false);
 }
 
@@ -77,7 +75,7 @@ std::uint8_t ColumnPicker::codeAt(int page, int slot) {
     return kPickerOrder.at(static_cast<std::size_t>(kSlots * page + slot - 1));
 }
 
-void ColumnPicker::unmarkAllSlots() {
+void ColumnPicker::unmarkSlots() {
     for (ColumnBox* box : RealPic) {
         box->setMarked(false);
     }
@@ -90,7 +88,7 @@ void ColumnPicker::markSelection() {
     }
 }
 
-void ColumnPicker::ScrollBar_Change(int page) {
+void ColumnPicker::showPage(int page) {
     if (page < 0 || page >= kPages) {
         return;
     }
@@ -104,27 +102,26 @@ void ColumnPicker::ScrollBar_Change(int page) {
     markSelection();
 }
 
-void ColumnPicker::RealPic_Click(int k) {
+void ColumnPicker::selectSlot(int k) {
     selectedCode_ = codeAt(ScrollBar->value(), k);
     chosen_ = true;
-    unmarkAllSlots();
+    unmarkSlots();
     SelectButton->setEnabled(true);
     slot(k)->setMarked(true);
 }
 
-void ColumnPicker::RealPic_DblClick(int k) {
-    RealPic_Click(k);
-    SelectButton_Click();
+void ColumnPicker::chooseSlot(int k) {
+    selectSlot(k);
+    handBack();
 }
 
-void ColumnPicker::SelectButton_Click() {
-    const std::uint8_t code = selectedCode_;
-    app_.attempt(this, [&] { app_.columnEditor().changeValAndUpdate(code); });
+void ColumnPicker::handBack() {
     // Hidden, not closed: the window is the same one, in the same state, at its next showing.
     hide();
+    emit codeChosen(selectedCode_);
 }
 
-void ColumnPicker::CancelButton_Click() {
+void ColumnPicker::cancel() {
     hide();
 }
 

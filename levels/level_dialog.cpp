@@ -1,8 +1,11 @@
 #include "levels/level_dialog.h"
 
+#include "document/image_document.h"
 #include "romdata/codecs.h"
-#include "roommap/room_cell.h"
+#include "widgets/room_cell.h"
+#include "widgets/undo_keys.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,18 +64,31 @@ QHBoxLayout* boxRow(std::span<QLineEdit* const> boxes) {
 
 }  // namespace
 
-LevelDialog::LevelDialog(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+LevelDialog::LevelDialog(ImageDocument& document, const Messages& messages, QWidget* parent)
+    : QDialog(parent), document_(document), messages_(messages) {
     setObjectName("LP_Form");
     setWindowTitle(QString::fromUtf8(kLevelPropertiesCaption));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    // One dialog serves every opening, hidden in between: load() sets everything an opening shows, so the
-    // tab, the panels and the edits of the last one are gone as in a fresh dialog, and the user is spared
-    // a new window for each level (on X11 that took a new native window and backing store, ~10 ms).
+    // One dialog serves every opening, hidden in between: showOpenLevel() sets everything an opening shows,
+    // so the tab, the panels and the edits of the last one are gone as in a fresh dialog, and the user is
+    // spared a new window for each level (on X11 that took a new native window and backing store, ~10 ms).
 
     buildGeneralPanel();
     buildMapPanel();
     buildWindow();
+    connectBoxes();
+    connect(&document_, &ImageDocument::levelChanged, this, &LevelDialog::drawLevel);
+
+    // The dialog is modal, so the main window's Edit menu cannot be reached while it is open: it has Undo and
+    // Redo of its own, on the same keys, for the level's history.
+    QAction* undo = document_.levelHistory().createUndoAction(this, "Undo");
+    undo->setObjectName("Undo_Level");
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = document_.levelHistory().createRedoAction(this, "Redo");
+    redo->setObjectName("Redo_Level");
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addActions({undo, redo});
 }
 
 void LevelDialog::buildGeneralPanel() {
@@ -161,8 +177,8 @@ void LevelDialog::buildMapPanel() {
         cell->setGeometry(kCellPitch * (index % kMapColumns), kCellPitch * (index / kMapColumns), kCellSize,
                           kCellSize);
         // Every press is a click here, the second of a double-click too: drawing quickly must not drop one.
-        connect(cell, &RoomCell::clicked, this, [this, index] { Rm_Click(index); });
-        connect(cell, &RoomCell::doubleClicked, this, [this, index] { Rm_Click(index); });
+        connect(cell, &RoomCell::clicked, this, [this, index] { toggleMapCell(index); });
+        connect(cell, &RoomCell::doubleClicked, this, [this, index] { toggleMapCell(index); });
         Rm.at(static_cast<std::size_t>(index)) = cell;
     }
 
@@ -191,7 +207,7 @@ void LevelDialog::buildWindow() {
     for (const char* caption : {"General", "Dungeon Map Display", "Upper Left Corner Map Display"}) {
         TabStrip1->addTab(QString::fromUtf8(caption));
     }
-    connect(TabStrip1, &QTabBar::currentChanged, this, &LevelDialog::TabStrip1_Click);
+    connect(TabStrip1, &QTabBar::currentChanged, this, &LevelDialog::changeTab);
 
     // Both panels share the area under the tabs; it keeps the size of the larger one, so the window stays
     // still when the third tab leaves it empty.
@@ -210,8 +226,8 @@ void LevelDialog::buildWindow() {
     okButton->setDefault(true);
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setObjectName("CancelButton");
-    connect(okButton, &QPushButton::clicked, this, &LevelDialog::okButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &LevelDialog::CancelButton_Click);
+    connect(okButton, &QPushButton::clicked, this, &LevelDialog::save);
+    connect(CancelButton, &QPushButton::clicked, this, &LevelDialog::cancel);
 
     // The usual keys for the next and previous page.
     const auto step = [this](int by) {

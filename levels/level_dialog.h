@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QFrame;
@@ -17,49 +18,54 @@ class QWidget;
 
 namespace varnel {
 
-class Application;
+class ImageDocument;
+class Messages;
 class RoomCell;
 
-// The level properties dialog: one level record to edit, its fields as two-digit hexadecimal boxes and its
-// dungeon map as 128 cells to click. Each opening loads it anew, as if it were a fresh dialog.
+// The level properties dialog: the level open in the document, its fields as two-digit hexadecimal boxes and
+// its dungeon map as 128 cells to click. Each change the user makes is an edit of the document as it happens:
+// a byte as it is typed (an empty box stands for FF), a map cell as it is clicked. "Save" writes the level;
+// a box holding text that is no byte is refused then. One dialog serves every opening.
 class LevelDialog : public QDialog {
     Q_OBJECT
 
 public:
-    LevelDialog(Application& app, QWidget* parent);
+    LevelDialog(ImageDocument& document, const Messages& messages, QWidget* parent);
 
-    // Shows `record` as the level `level`, with that level's caption, on the "General" panel, with nothing
-    // left of an earlier opening.
-    void load(LevelId level, const LevelRecord& record);
+    // Shows the document's open level as a fresh dialog would: on the "General" panel, with nothing left of
+    // an earlier opening.
+    void showOpenLevel();
 
-    // The level shown, set only by load(): the save writes to it, whatever the caption says.
-    std::optional<LevelId> level() const { return level_; }
-
-    // The record as the controls hold it now: each box through hexToByte (anything that is not a byte in
-    // hexadecimal gives FF), each map cell set when it is exactly green.
-    LevelRecord record() const;
     // The first box whose text is neither empty (which stands for FF) nor one or two hexadecimal digits, or
     // none when every box holds a byte.
     QLineEdit* boxNotHoldingAByte() const;
-    // The dungeon map as the cells show it, one byte per map column.
-    MapBytes mapBuffer() const;
 
     RoomCell* cell(int index) const { return Rm.at(static_cast<std::size_t>(index)); }
 
 private slots:
-    void TabStrip1_Click(int index);
-    void Rm_Click(int index);
-    void okButton_Click();
-    void CancelButton_Click();
+    void changeTab(int index);
+    void toggleMapCell(int index);
+    void save();
+    void cancel();
+    void drawLevel();
 
 private:
+    // The 18 boxes in one order: level number, entrance, compass, boss, the ten stairs, the four item tiles.
+    static constexpr int kBoxes = 18;
+
     void buildGeneralPanel();
     void buildMapPanel();
     void buildWindow();
+    void connectBoxes();
+    void typeByte(int boxIndex);
+    static std::uint8_t& fieldOf(LevelRecord& record, int boxIndex);
+    QLineEdit* boxAt(int boxIndex) const;
+    QString boxName(int boxIndex) const;
 
-    Application& app_;
-    std::optional<LevelId> level_;
-    LevelRecord loaded_;  // the record as read, which the file must still hold when it is saved
+    ImageDocument& document_;
+    const Messages& messages_;
+    bool showing_ = false;
+    std::array<std::optional<std::uint8_t>, kBoxes> shownBytes_{};  // what each box was last filled with
 
     QTabBar* TabStrip1 = nullptr;
     QFrame* panelArea_ = nullptr;

@@ -1,9 +1,12 @@
-#include "levels/level_dialog.h"
+// What the level dialog shows of the document's open level, and how the user's changes become edits of it.
 
+#include "document/image_document.h"
+#include "levels/level_dialog.h"
 #include "romdata/codecs.h"
-#include "roommap/room_cell.h"
-#include "shell/application.h"
-#include "shell/image_path_window.h"
+#include "widgets/messages.h"
+#include "widgets/room_cell.h"
+#include "widgets/undo_keys.h"
+#include "widgets/window_caption.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +14,6 @@
 #include <QTabBar>
 
 #include <algorithm>
-#include <vector>
 
 namespace varnel {
 
@@ -19,34 +21,81 @@ namespace {
 
 enum Tab { kGeneralTab = 0, kMapTab = 1, kCornerMapTab = 2 };
 
-void showByte(QLineEdit* box, std::uint8_t value) {
-    box->setText(QString::fromStdString(byteToHex(value)));
+bool isHexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
-std::uint8_t byteOf(const QLineEdit* box) {
-    return hexToByte(box->text().toStdString());
+// The byte a box holds: one or two hexadecimal digits, either case, or nothing, which stands for FF. Any
+// other text holds no byte.
+std::optional<std::uint8_t> byteIn(const QLineEdit* box) {
+    const QString text = box->text();
+    if (text.isEmpty()) {
+        return 0xFF;
+    }
+    if (text.size() > 2 || !std::all_of(text.begin(), text.end(), isHexDigit)) {
+        return std::nullopt;
+    }
+    return hexToByte(text.toStdString());
 }
 
 }  // namespace
 
-void LevelDialog::load(LevelId level, const LevelRecord& record) {
-    level_ = level;
-    loaded_ = record;
-    setWindowTitle(QString::fromStdString(levelCaption(level.quest, level.level)));
-    showByte(Entrance_TextBox, record.entrance);
-    showByte(LevelNo_TextBox, record.levelNumber);
-    for (std::size_t i = 0; i < ItemTile.size(); ++i) {
-        showByte(ItemTile.at(i), record.itemTiles.at(i));
+QLineEdit* LevelDialog::boxAt(int boxIndex) const {
+    if (boxIndex < 4) {
+        const std::array<QLineEdit*, 4> singles = {LevelNo_TextBox, Entrance_TextBox, Compass_TextBox,
+                                                   Boss_TextBox};
+        return singles.at(static_cast<std::size_t>(boxIndex));
     }
-    for (std::size_t i = 0; i < StairList.size(); ++i) {
-        showByte(StairList.at(i), record.stairs.at(i));
+    if (boxIndex < 14) {
+        return StairList.at(static_cast<std::size_t>(boxIndex - 4));
     }
-    const MapCells cells = decodeMapDisplay(record.map);
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        Rm.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+    return ItemTile.at(static_cast<std::size_t>(boxIndex - 14));
+}
+
+std::uint8_t& LevelDialog::fieldOf(LevelRecord& record, int boxIndex) {
+    switch (boxIndex) {
+        case 0:
+            return record.levelNumber;
+        case 1:
+            return record.entrance;
+        case 2:
+            return record.compass;
+        case 3:
+            return record.boss;
+        default:
+            break;
     }
-    showByte(Compass_TextBox, record.compass);
-    showByte(Boss_TextBox, record.boss);
+    if (boxIndex < 14) {
+        return record.stairs.at(static_cast<std::size_t>(boxIndex - 4));
+    }
+    return record.itemTiles.at(static_cast<std::size_t>(boxIndex - 14));
+}
+
+// As its label names it, without the colon: "Boss Room", "Stair 3".
+QString LevelDialog::boxName(int boxIndex) const {
+    QString name = boxAt(boxIndex)->accessibleName();
+    if (name.endsWith(':')) {
+        name.chop(1);
+    }
+    return name;
+}
+
+void LevelDialog::connectBoxes() {
+    for (int i = 0; i < kBoxes; ++i) {
+        QLineEdit* box = boxAt(i);
+        passUndoKeysToWindow(box);
+        connect(box, &QLineEdit::textChanged, this, [this, i] { typeByte(i); });
+    }
+}
+
+void LevelDialog::showOpenLevel() {
+    const auto& open = document_.openLevel();
+    if (!open) {
+        return;
+    }
+    shownBytes_.fill(std::nullopt);
+    drawLevel();
     TabStrip1->setCurrentIndex(kGeneralTab);
     TabGeneral->show();
     TabMap->hide();
@@ -54,49 +103,56 @@ void LevelDialog::load(LevelId level, const LevelRecord& record) {
     TabStrip1->setFocus(Qt::OtherFocusReason);
 }
 
-MapBytes LevelDialog::mapBuffer() const {
-    MapCells cells{};
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells.at(i) = Rm.at(i)->color() == kCellGreen;
+// A box is filled when its byte changed since it was last filled (an undo, a redo, another level): what
+// the user is typing into a box, not a byte yet, stays until then.
+void LevelDialog::drawLevel() {
+    const auto& open = document_.openLevel();
+    if (!open) {
+        return;
     }
-    return encodeMapDisplay(cells);
+    showing_ = true;
+    showCaption(*this, QString::fromStdString(levelCaption(open->id.quest, open->id.level)),
+                document_.levelModified());
+    LevelRecord record = open->record;
+    for (int i = 0; i < kBoxes; ++i) {
+        const std::uint8_t value = fieldOf(record, i);
+        if (shownBytes_.at(static_cast<std::size_t>(i)) != value) {
+            boxAt(i)->setText(QString::fromStdString(byteToHex(value)));
+            shownBytes_.at(static_cast<std::size_t>(i)) = value;
+        }
+    }
+    const MapCells cells = decodeMapDisplay(record.map);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Rm.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+    }
+    showing_ = false;
 }
 
-LevelRecord LevelDialog::record() const {
-    LevelRecord r;
-    for (std::size_t i = 0; i < ItemTile.size(); ++i) {
-        r.itemTiles.at(i) = byteOf(ItemTile.at(i));
+void LevelDialog::typeByte(int boxIndex) {
+    const auto& open = document_.openLevel();
+    if (showing_ || !open) {
+        return;
     }
-    r.entrance = byteOf(Entrance_TextBox);
-    r.compass = byteOf(Compass_TextBox);
-    r.levelNumber = byteOf(LevelNo_TextBox);
-    for (std::size_t i = 0; i < StairList.size(); ++i) {
-        r.stairs.at(i) = byteOf(StairList.at(i));
+    const std::optional<std::uint8_t> value = byteIn(boxAt(boxIndex));
+    if (!value) {
+        return;  // not a byte (yet): refused at "Save" if it stays so
     }
-    r.boss = byteOf(Boss_TextBox);
-    r.map = mapBuffer();
-    return r;
+    LevelRecord record = open->record;
+    fieldOf(record, boxIndex) = *value;
+    shownBytes_.at(static_cast<std::size_t>(boxIndex)) = *value;
+    messages_.attempt(this, [&] { document_.editLevel(record, boxName(boxIndex), boxIndex + 1); });
 }
 
 QLineEdit* LevelDialog::boxNotHoldingAByte() const {
-    std::vector<QLineEdit*> boxes = {LevelNo_TextBox, Entrance_TextBox, Compass_TextBox, Boss_TextBox};
-    boxes.insert(boxes.end(), StairList.begin(), StairList.end());
-    boxes.insert(boxes.end(), ItemTile.begin(), ItemTile.end());
-    for (QLineEdit* box : boxes) {
-        const QString text = box->text();
-        const bool hex =
-            !text.isEmpty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), [](QChar c) {
-                const char16_t u = c.unicode();
-                return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-            });
-        if (!text.isEmpty() && !hex) {
-            return box;
+    for (int i = 0; i < kBoxes; ++i) {
+        if (!byteIn(boxAt(i))) {
+            return boxAt(i);
         }
     }
     return nullptr;
 }
 
-void LevelDialog::TabStrip1_Click(int index) {
+void LevelDialog::changeTab(int index) {
     switch (index) {
         case kGeneralTab:
             TabGeneral->show();
@@ -111,21 +167,29 @@ void LevelDialog::TabStrip1_Click(int index) {
         case kCornerMapTab:
             TabGeneral->hide();
             TabMap->hide();
-            app_.tell(this, QString::fromUtf8(kNotImplementedYet));
+            messages_.show(this, QString::fromUtf8(kNotImplementedYet));
             break;
         default:
             break;
     }
 }
 
-void LevelDialog::Rm_Click(int index) {
-    RoomCell* cell = Rm.at(static_cast<std::size_t>(index));
-    cell->setColor(cell->color() == kCellBlue ? kCellGreen : kCellBlue);
+void LevelDialog::toggleMapCell(int index) {
+    const auto& open = document_.openLevel();
+    if (!open) {
+        return;
+    }
+    LevelRecord record = open->record;
+    MapCells cells = decodeMapDisplay(record.map);
+    cells.at(static_cast<std::size_t>(index)) = !cells.at(static_cast<std::size_t>(index));
+    record.map = encodeMapDisplay(cells);
+    const QString name = "Map " + QString::fromStdString(byteToHex(static_cast<std::uint8_t>(index)));
+    messages_.attempt(this, [&] { document_.editLevel(record, name); });
 }
 
-void LevelDialog::okButton_Click() {
-    if (!level_) {
-        app_.tell(this, QString::fromUtf8(kNoLevelLoaded));
+void LevelDialog::save() {
+    if (!document_.openLevel()) {
+        messages_.show(this, QString::fromUtf8(kNoLevelLoaded));
         return;
     }
     // A typo is not saved as FF: the box is shown with its text selected, for the user to correct.
@@ -135,25 +199,20 @@ void LevelDialog::okButton_Click() {
         if (name.endsWith(':')) {
             name.chop(1);
         }
-        app_.tell(this, QString::fromUtf8(kNotAByte).arg(name, wrong->text()));
+        messages_.show(this, QString::fromUtf8(kNotAByte).arg(name, wrong->text()));
         wrong->setFocus(Qt::OtherFocusReason);
         wrong->selectAll();
         return;
     }
-    const LevelId level = *level_;
-    const LevelRecord edited = record();
-    const bool saved = app_.attempt(this, [&] {
-        writeLevelRecord(app_.romHolder().romPath(), level.quest, level.level, edited, loaded_);
-    });
     // On a failure the user has been told why; the dialog stays open with the edits, so nothing is lost.
-    if (!saved) {
+    if (!messages_.attempt(this, [this] { document_.saveLevel(); })) {
         return;
     }
-    app_.tell(this, QString::fromUtf8(kLevelSaved));
+    messages_.show(this, QString::fromUtf8(kLevelSaved));
     accept();
 }
 
-void LevelDialog::CancelButton_Click() {
+void LevelDialog::cancel() {
     reject();
 }
 

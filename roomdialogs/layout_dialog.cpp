@@ -2,13 +2,11 @@
 
 #include "artwork/artwork.h"
 #include "artwork/room_geometry.h"
-#include "columns/column_picture_library.h"
+#include "document/image_document.h"
 #include "romdata/codecs.h"
-#include "romdata/layout_table.h"
-#include "roomeditor/picture_box.h"
-#include "roomeditor/room_editor.h"
-#include "shell/application.h"
-#include "shell/image_path_window.h"
+#include "widgets/column_picture_library.h"
+#include "widgets/messages.h"
+#include "widgets/picture_box.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -49,22 +47,25 @@ PictureBox* makePicture(QWidget* parent, const geometry::PictureBox& place) {
 
 }  // namespace
 
-LayoutDialog::LayoutDialog(Application& app, QWidget* parent)
+LayoutDialog::LayoutDialog(ImageDocument& document, const Messages& messages,
+                           const ColumnPictureLibrary& pictures, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      app_(app) {
+      document_(document),
+      messages_(messages),
+      pictures_(pictures) {
     setObjectName("RoomSelect");
     setWindowTitle("Select Room...");
     setModal(true);
     buildControls();
-    connect(NormalOption, &QRadioButton::clicked, this, &LayoutDialog::NormalOption_Click);
-    connect(TunnelOption, &QRadioButton::clicked, this, &LayoutDialog::TunnelOption_Click);
-    connect(ItemStashOption, &QRadioButton::clicked, this, &LayoutDialog::ItemStashOption_Click);
-    connect(goButton, &QPushButton::clicked, this, &LayoutDialog::goButton_Click);
-    connect(PreviousRoom, &QPushButton::clicked, this, &LayoutDialog::PreviousRoom_Click);
-    connect(NextRoom, &QPushButton::clicked, this, &LayoutDialog::NextRoom_Click);
-    connect(okButton, &QPushButton::clicked, this, &LayoutDialog::okButton_Click);
-    connect(Cancel_Button, &QPushButton::clicked, this, &LayoutDialog::Cancel_Button_Click);
-    connect(RoomNumber, &QLineEdit::textEdited, this, &LayoutDialog::RoomNumber_Edited);
+    connect(NormalOption, &QRadioButton::clicked, this, &LayoutDialog::chooseNormal);
+    connect(TunnelOption, &QRadioButton::clicked, this, &LayoutDialog::chooseTunnel);
+    connect(ItemStashOption, &QRadioButton::clicked, this, &LayoutDialog::chooseItemStash);
+    connect(goButton, &QPushButton::clicked, this, &LayoutDialog::previewTypedLayout);
+    connect(PreviousRoom, &QPushButton::clicked, this, &LayoutDialog::stepBack);
+    connect(NextRoom, &QPushButton::clicked, this, &LayoutDialog::stepForward);
+    connect(okButton, &QPushButton::clicked, this, &LayoutDialog::selectLayout);
+    connect(Cancel_Button, &QPushButton::clicked, this, &LayoutDialog::cancel);
+    connect(RoomNumber, &QLineEdit::textEdited, this, &LayoutDialog::followTypedNumber);
 }
 
 void LayoutDialog::buildControls() {
@@ -142,12 +143,11 @@ QWidget* LayoutDialog::buildPreview() {
     };
     wall(Side::North);
     wall(Side::South);
-    const ColumnPictureLibrary& pictures = app_.columnPictures();
     for (int i = 0; i < static_cast<int>(Picture.size()); ++i) {
         PictureBox* box = makePicture(room, geometry::columnBox(i));
         box->setObjectName(QString("Picture%1").arg(i + 1));
         box->setAccessibleName(QString("Preview column %1").arg(i + 1));
-        pictures.setColumnPicture(box, 0x00);
+        pictures_.setColumnPicture(box, 0x00);
         Picture[static_cast<std::size_t>(i)] = box;
     }
     wall(Side::West);
@@ -159,14 +159,7 @@ QWidget* LayoutDialog::buildPreview() {
     return room;
 }
 
-void LayoutDialog::init() {
-    const QString text = RoomNumber->text();
-    readLayout(text);
-    openingLayout_ = text;
-    drawPreview();
-}
-
-void LayoutDialog::shortcuts() {
+void LayoutDialog::enableSteps() {
     PreviousRoom->setEnabled(true);
     NextRoom->setEnabled(true);
     if (RoomNumber->text() == "00") {
@@ -176,22 +169,23 @@ void LayoutDialog::shortcuts() {
     }
 }
 
-void LayoutDialog::drawPreview() {
-    const ColumnPictureLibrary& pictures = app_.columnPictures();
-    const LayoutReader& reader = app_.constants().layouts;
+void LayoutDialog::drawPreview(const LayoutColumns& codes) {
     for (std::size_t i = 0; i < Picture.size(); ++i) {
-        pictures.setColumnPicture(Picture[i], reader.getLayoutColumn(static_cast<std::int16_t>(i)));
+        pictures_.setColumnPicture(Picture[i], codes[i]);
     }
 }
 
 void LayoutDialog::enterNormalMode(std::uint8_t layoutNumber) {
     // A number that names no layout would be refused by the preview before the dialog is even shown.
-    RoomNumber->setText(QString::fromStdString(byteToHex(layoutNumber < kLayoutCount ? layoutNumber : 0)));
+    const QString number = QString::fromStdString(byteToHex(layoutNumber < kLayoutCount ? layoutNumber : 0));
+    const LayoutColumns codes = document_.readLayout(layoutNumber < kLayoutCount ? layoutNumber : 0);
+    RoomNumber->setText(number);
+    openingLayout_ = number;
     FullPic->hide();
     NormalOption->setChecked(true);
-    chooseNormal();
-    shortcuts();
-    init();
+    goButton->setEnabled(true);
+    enableSteps();
+    drawPreview(codes);
 }
 
 void LayoutDialog::enterSpecialMode(std::uint8_t layoutNumber) {
@@ -200,35 +194,29 @@ void LayoutDialog::enterSpecialMode(std::uint8_t layoutNumber) {
     // before.
     openingLayout_ = RoomNumber->text();
     if (layoutNumber == kItemStashLayout) {
-        ItemStashOption->setChecked(true);
-        chooseSpecial(ItemStashOption, app_.roomEditor().itemStashPicture());
+        showSpecial(ItemStashOption, artwork::itemStashPicture());
     } else {
-        TunnelOption->setChecked(true);
-        chooseSpecial(TunnelOption, app_.roomEditor().tunnelPicture());
+        showSpecial(TunnelOption, artwork::tunnelPicture());
     }
 }
 
-void LayoutDialog::chooseNormal() {
+void LayoutDialog::showNormal() {
     goButton->setEnabled(true);
-    shortcuts();
+    enableSteps();
     preview();
 }
 
-void LayoutDialog::chooseSpecial(QRadioButton* option, const PictureBox* roomPicture) {
+void LayoutDialog::showSpecial(QRadioButton* option, const QPixmap& roomPicture) {
     option->setChecked(true);
     goButton->setEnabled(false);
     PreviousRoom->setEnabled(false);
     NextRoom->setEnabled(false);
-    FullPic->setPixmap(roomPicture->pixmap());
+    FullPic->setPixmap(roomPicture);
     FullPic->show();
 }
 
 bool LayoutDialog::normalMode() const {
     return NormalOption->isChecked();
-}
-
-void LayoutDialog::readLayout(const QString& text) {
-    app_.constants().layouts.readLayout(app_.romHolder().romPath(), text.toStdString());
 }
 
 }  // namespace varnel

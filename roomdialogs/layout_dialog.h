@@ -1,5 +1,7 @@
 #pragma once
 
+#include "romdata/layout_table.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,59 +15,59 @@ class QRadioButton;
 
 namespace varnel {
 
-class Application;
+class ColumnPictureLibrary;
+class ImageDocument;
+class Messages;
 class PictureBox;
 
-// "Select Room...": the modal dialog in which the user chooses the interior of the room on screen in the room
-// editor, one of the 42 layouts (previewed as its twelve columns inside the room's walls) or the tunnel or
-// the item stash (previewed as their full-room picture). The windows call a layout a "Room". It writes
-// nothing to the image: "Select" hands the layout number to the room editor's changeLayout.
+// "Select Room...": the modal dialog in which the user chooses the interior of the room open in the room
+// editor, one of the 42 layouts (previewed as its twelve columns inside the room's walls, read from the
+// image) or the tunnel or the item stash (previewed as their full-room picture). The windows call a layout a
+// "Room". "Select" gives the open room the layout, as one edit of the document.
 class LayoutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    LayoutDialog(Application& app, QWidget* parent);
+    LayoutDialog(ImageDocument& document, const Messages& messages, const ColumnPictureLibrary& pictures,
+                 QWidget* parent);
 
-    // The opening layout number becomes the box's text, which a refused entry is replaced by; that layout is
-    // read and previewed. A layout that cannot be read throws ImageError.
-    void init();
-    // "<<" and ">>" enabled, except "<<" at "00" and ">>" at "29".
-    void shortcuts();
-    // Draws the twelve codes the shared layout reader read last into the preview columns.
-    void drawPreview();
-
-    // How the room editor prepares the dialog before showing it. Normal mode shows the room's layout, or
-    // "00" for a number that names no layout; it reads the image and throws ImageError if it cannot. Special
-    // mode (the tunnel 0x3E or the item stash 0x3F) shows the full-room picture and opens on "00".
+    // Prepares the dialog as a click on the room's columns opens it: on the room's layout, or on "00" for a
+    // number that names no layout, previewed. Reads the image and throws ImageError if it cannot.
     void enterNormalMode(std::uint8_t layoutNumber);
+    // As a click on the tunnel (0x3E) or item-stash (0x3F) picture opens it: that picture, and "00".
     void enterSpecialMode(std::uint8_t layoutNumber);
 
+    // The number a refused entry goes back to: the one the dialog opened on.
     const QString& openingLayout() const { return openingLayout_; }
 
 private slots:
-    void NormalOption_Click();
-    void TunnelOption_Click();
-    void ItemStashOption_Click();
-    void goButton_Click();
-    void PreviousRoom_Click();
-    void NextRoom_Click();
-    void okButton_Click();
-    void Cancel_Button_Click();
-    void RoomNumber_Edited();
+    void chooseNormal();
+    void chooseTunnel();
+    void chooseItemStash();
+    void previewTypedLayout();
+    void stepBack();
+    void stepForward();
+    void selectLayout();
+    void cancel();
+    void followTypedNumber();
 
 private:
     void buildControls();
     QWidget* buildPreview();
-    void chooseNormal();
-    void chooseSpecial(QRadioButton* option, const PictureBox* roomPicture);
+    void showNormal();
+    void showSpecial(QRadioButton* option, const QPixmap& roomPicture);
+    // "<<" and ">>" enabled, except "<<" at "00" and ">>" at "29".
+    void enableSteps();
     void preview();
     void step(int by);
+    void drawPreview(const LayoutColumns& codes);
     // "This is not a valid Room Number": the box gets the opening layout number back and the focus.
     void refuseNumber();
-    void readLayout(const QString& text);
     bool normalMode() const;
 
-    Application& app_;
+    ImageDocument& document_;
+    const Messages& messages_;
+    const ColumnPictureLibrary& pictures_;
     QString openingLayout_ = "00";
 
     QRadioButton* NormalOption = nullptr;

@@ -1,13 +1,13 @@
 // What the controls of the layout dialog do. Every handler that reads the image runs through
-// Application::attempt: a layout that cannot be read is reported and the dialog stays as it was.
+// Messages::attempt: a layout that cannot be read is reported and the dialog stays as it was.
 
-#include "columns/column_editor.h"
+#include "artwork/artwork.h"
+#include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
 #include "roomdialogs/layout_dialog.h"
-#include "roomeditor/picture_box.h"
-#include "roomeditor/room_editor.h"
-#include "shell/application.h"
+#include "widgets/messages.h"
+#include "widgets/picture_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,38 +31,38 @@ QString layoutText(int layout) {
 
 }  // namespace
 
-void LayoutDialog::NormalOption_Click() {
-    app_.attempt(this, [this] { chooseNormal(); });
+void LayoutDialog::chooseNormal() {
+    messages_.attempt(this, [this] { showNormal(); });
 }
 
-void LayoutDialog::TunnelOption_Click() {
-    chooseSpecial(TunnelOption, app_.roomEditor().tunnelPicture());
+void LayoutDialog::chooseTunnel() {
+    showSpecial(TunnelOption, artwork::tunnelPicture());
 }
 
-void LayoutDialog::ItemStashOption_Click() {
-    chooseSpecial(ItemStashOption, app_.roomEditor().itemStashPicture());
+void LayoutDialog::chooseItemStash() {
+    showSpecial(ItemStashOption, artwork::itemStashPicture());
 }
 
-void LayoutDialog::goButton_Click() {
-    app_.attempt(this, [this] { preview(); });
+void LayoutDialog::previewTypedLayout() {
+    messages_.attempt(this, [this] { preview(); });
 }
 
 void LayoutDialog::preview() {
     FullPic->hide();
-    if (!layoutIn(RoomNumber)) {
+    const std::optional<int> layout = layoutIn(RoomNumber);
+    if (!layout) {
         refuseNumber();
         return;
     }
-    readLayout(RoomNumber->text());
-    drawPreview();
+    drawPreview(document_.readLayout(*layout));
 }
 
-void LayoutDialog::PreviousRoom_Click() {
-    app_.attempt(this, [this] { step(-1); });
+void LayoutDialog::stepBack() {
+    messages_.attempt(this, [this] { step(-1); });
 }
 
-void LayoutDialog::NextRoom_Click() {
-    app_.attempt(this, [this] { step(+1); });
+void LayoutDialog::stepForward() {
+    messages_.attempt(this, [this] { step(+1); });
 }
 
 // The number is checked before the step, and the step stays within 00-29: a box holding "00", or a text the
@@ -73,48 +73,47 @@ void LayoutDialog::step(int by) {
         refuseNumber();
         return;
     }
-    const QString next = layoutText(std::clamp(*shown + by, 0, kLayoutCount - 1));
-    readLayout(next);
-    RoomNumber->setText(next);
-    shortcuts();
-    drawPreview();
+    const int next = std::clamp(*shown + by, 0, kLayoutCount - 1);
+    const LayoutColumns codes = document_.readLayout(next);
+    RoomNumber->setText(layoutText(next));
+    enableSteps();
+    drawPreview(codes);
 }
 
 void LayoutDialog::refuseNumber() {
-    app_.tell(this, QString::fromUtf8(kNotAValidRoomNumber));
+    messages_.show(this, QString::fromUtf8(kNotAValidRoomNumber));
     RoomNumber->setText(openingLayout_);
     if (normalMode()) {
-        shortcuts();
+        enableSteps();
     }
-    readLayout(openingLayout_);
     RoomNumber->setFocus(Qt::OtherFocusReason);
 }
 
-void LayoutDialog::RoomNumber_Edited() {
+void LayoutDialog::followTypedNumber() {
     // The step buttons follow the number as it is typed.
     if (normalMode()) {
-        shortcuts();
+        enableSteps();
     }
 }
 
-void LayoutDialog::okButton_Click() {
-    app_.attempt(this, [this] {
-        RoomEditor& editor = app_.roomEditor();
-        if (TunnelOption->isChecked()) {
-            editor.changeLayout(kTunnelLayout);
-        } else if (ItemStashOption->isChecked()) {
-            editor.changeLayout(kItemStashLayout);
-        } else if (const std::optional<int> layout = layoutIn(RoomNumber)) {
-            editor.changeLayout(static_cast<std::uint8_t>(*layout));
-        } else {
-            refuseNumber();
-            return;
-        }
+void LayoutDialog::selectLayout() {
+    std::uint8_t layout = 0;
+    if (TunnelOption->isChecked()) {
+        layout = kTunnelLayout;
+    } else if (ItemStashOption->isChecked()) {
+        layout = kItemStashLayout;
+    } else if (const std::optional<int> typed = layoutIn(RoomNumber)) {
+        layout = static_cast<std::uint8_t>(*typed);
+    } else {
+        refuseNumber();
+        return;
+    }
+    if (messages_.attempt(this, [&] { document_.changeRoomLayout(layout); })) {
         accept();
-    });
+    }
 }
 
-void LayoutDialog::Cancel_Button_Click() {
+void LayoutDialog::cancel() {
     reject();
 }
 

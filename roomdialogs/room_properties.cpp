@@ -1,13 +1,11 @@
+
+
 #include "roomdialogs/room_properties.h"
 
-#include "romdata/codecs.h"
+#include "document/image_document.h"
 #include "romdata/layout_table.h"
 #include "romdata/name_tables.h"
 #include "roomdialogs/exit_box.h"
-#include "roomeditor/room_editor.h"
-#include "roommap/room_cell.h"
-#include "roommap/room_grid.h"
-#include "shell/application.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -70,15 +68,15 @@ QFrame* makeLine(QWidget* parent, int number) {
 
 }  // namespace
 
-RoomProperties::RoomProperties(Application& app) : app_(app) {
+RoomProperties::RoomProperties(ImageDocument& document, const Messages& messages)
+    : document_(document), messages_(messages) {
     setObjectName("RoomProperties");
-    setWindowTitle("Room Properties");
+    setWindowTitle("Room Properties[*]");
     buildControls();
     buildLists();
-    connect(Ocolor, &QLineEdit::textChanged, this, &RoomProperties::Ocolor_Change);
-    connect(Icolor, &QLineEdit::textChanged, this, &RoomProperties::Icolor_Change);
-    connect(Tunnel_Exit1, &ExitBox::focusLeft, this, &RoomProperties::Tunnel_Exit1_LostFocus);
-    connect(Tunnel_Exit2, &ExitBox::focusLeft, this, &RoomProperties::Tunnel_Exit2_LostFocus);
+    connectControls();
+    connect(&document_, &ImageDocument::roomChanged, this, &RoomProperties::showOpenRoom);
+    showOpenRoom();
 }
 
 void RoomProperties::buildControls() {
@@ -185,19 +183,15 @@ void RoomProperties::buildLists() {
     }
 }
 
-void RoomProperties::setColors(std::uint8_t outer, std::uint8_t inner) {
-    lastOuter_ = outer;
-    lastInner_ = inner;
-}
-
-void RoomProperties::setTunnels(std::uint8_t exit1, std::uint8_t exit2) {
-    lastExit1_ = exit1;
-    lastExit2_ = exit2;
-}
-
 void RoomProperties::showControlsFor(std::uint8_t layoutNumber) {
     const bool tunnel = layoutNumber == kTunnelLayout;
     const bool special = tunnel || layoutNumber == kItemStashLayout;
+    // Laid out again only when the controls shown change: a new layout costs the window a repaint.
+    const int kind = tunnel ? 2 : special ? 1 : 0;
+    if (kind == shownKind_) {
+        return;
+    }
+    shownKind_ = kind;
     for (QWidget* normalOnly :
          std::initializer_list<QWidget*>{lblOColor, lblIColor, Ocolor, Icolor, RoarCombo, DarkRoom,
                                          Monster_Combo, Monster_Quantity_Combo, PushBlock}) {
@@ -215,68 +209,9 @@ void RoomProperties::showControlsFor(std::uint8_t layoutNumber) {
     }
 }
 
-void RoomProperties::Ocolor_Change() {
-    checkColour(Ocolor, lastOuter_);
-}
-
-void RoomProperties::Icolor_Change() {
-    checkColour(Icolor, lastInner_);
-}
-
-// On every change, typed or set: a rejected text is replaced by the last accepted colour, which is itself a
-// change and accepted.
-void RoomProperties::checkColour(QLineEdit* box, std::uint8_t& lastAccepted) {
-    const QString text = box->text();
-    if (text.size() == 1 && text[0] >= QChar('0') && text[0] <= QChar('3')) {
-        lastAccepted = static_cast<std::uint8_t>(text[0].unicode() - '0');
-        return;
-    }
-    app_.tell(this, QString::fromUtf8(kColorOutOfRange));
-    box->setText(QString::number(lastAccepted));
-}
-
-void RoomProperties::Tunnel_Exit1_LostFocus() {
-    checkExit(Tunnel_Exit1, lastExit1_, loadedExit1_);
-}
-
-void RoomProperties::Tunnel_Exit2_LostFocus() {
-    checkExit(Tunnel_Exit2, lastExit2_, loadedExit2_);
-}
-
-bool RoomProperties::acceptsExit(const QString& text, std::uint8_t loaded) {
-    return hexToByte(text.toStdString()) <= 0x7F ||
-           text.compare(QString::fromStdString(byteToHex(loaded)), Qt::CaseInsensitive) == 0;
-}
-
-void RoomProperties::checkExit(QLineEdit* box, std::uint8_t& lastAccepted, std::uint8_t loaded) {
-    // Closing the room's windows or the editor moves the focus too; what is left in the box then is
-    // discarded with the room, and a message would come up over windows that are going away.
-    if (!open_ || app_.exiting()) {
-        return;
-    }
-    if (!acceptsExit(box->text(), loaded)) {
-        app_.tell(this, QString::fromUtf8(kNotAValidRoom));
-        box->setText(QString::fromStdString(byteToHex(lastAccepted)));
-        return;
-    }
-    lastAccepted = hexToByte(box->text().toStdString());
-}
-
-void RoomProperties::closeWindow() {
-    app_.closeChild(this);
-}
-
 void RoomProperties::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!open_) {
-        return;  // closed already, or never opened
-    }
-    open_ = false;
-    RoomEditor& editor = app_.roomEditor();
-    app_.roomGrid().cell(editor.getPointer())->setColor(kCellBlue);
-    if (!app_.exiting()) {
-        editor.closeWindow();
-    }
+    emit closing();
 }
 
 }  // namespace varnel

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,72 +17,65 @@ class QLineEdit;
 
 namespace varnel {
 
-class Application;
 class ExitBox;
+class ImageDocument;
+class Messages;
 
-// "Room Properties": the companion of the room editor. Shows by name what the room editor does not draw (the
-// enemies and how many, the item and where it drops, the special behaviour, the roar, the colours, the dark
-// room and pushable block flags, and the exits of a tunnel or item stash), checks the colours and exits the
-// user types, and closes together with the room editor.
+// "Room Properties": the companion of the room editor. Shows by name what the room editor does not draw of
+// the document's open room (the enemies and how many, the item and where it drops, the special behaviour, the
+// roar, the colours, the dark room and pushable block flags, and the exits of a tunnel or item stash), and
+// sends each change the user makes to the document as it happens: a list's choice, a check mark, a colour
+// as it is typed, an exit when the focus leaves its box. What the user types is checked first.
 class RoomProperties : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RoomProperties(Application& app);
+    RoomProperties(ImageDocument& document, const Messages& messages);
 
-    // The last accepted colours and exits, which a rejected entry is replaced by. They change no control.
-    void setColors(std::uint8_t outer, std::uint8_t inner);
-    void setTunnels(std::uint8_t exit1, std::uint8_t exit2);
+    // Sends what the exit boxes hold and have not sent yet, as leaving them would: a room 00-7F, or the exit
+    // the room holds, typed again. Anything else is refused as leaving would refuse it: the box gets the
+    // room's exit back, the user is told "Input is not a valid room", and false is returned. A save and a
+    // copy of the room call it first.
+    bool sendTypedExits();
 
-    // Shows the controls a room of this layout has: colours, roar, enemies and flags for a normal layout, the
-    // exit boxes for the tunnel (both) and the item stash (the first).
-    void showControlsFor(std::uint8_t layoutNumber);
-
-    // Fills every control from a room's fields in the room editor's order. A field that has no entry (a
-    // special code 8-15, an item position from a special byte with bit 6 or 7 set) leaves its list with no
-    // entry chosen rather than the choice of the room shown before.
-    void showRoom(const RoomFields& room);
-
-    // `base` with the fields these controls hold. Where a list shows no entry, or a colour box holds no
-    // colour, the field keeps the value of `base`. Doors and the layout number are not held here.
-    RoomFields shownRoom(RoomFields base) const;
-
-    // Whether the exit boxes a room of this layout has (both for the tunnel, the first for the item stash,
-    // none otherwise) hold rooms 00-7F, or the exits the room was loaded with. A box that does not is refused
-    // as leaving it would refuse it: it gets its last accepted exit back and the user is told "Input is not a
-    // valid room".
-    bool checkExitsFor(std::uint8_t layoutNumber);
-
-    // Closes the window with its frame, as the close box does.
-    void closeWindow();
+signals:
+    // The user closed the window.
+    void closing();
 
 protected:
-    // Closing the window closes the room editor as well; the pair always closes together, once.
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void Ocolor_Change();
-    void Icolor_Change();
-    void Tunnel_Exit1_LostFocus();
-    void Tunnel_Exit2_LostFocus();
+    void showOpenRoom();
+    void outerColourTyped();
+    void innerColourTyped();
+    void exit1Left();
+    void exit2Left();
 
 private:
+    enum class Field { Enemies, Quantity, Item, ItemPosition, Special, Roar, DarkRoom, PushBlock };
+
     void buildControls();
     void buildLists();
-    void checkColour(QLineEdit* box, std::uint8_t& lastAccepted);
-    void checkExit(QLineEdit* box, std::uint8_t& lastAccepted, std::uint8_t loaded);
-    // A room 00-7F, or the exit the room was loaded with, left as it was: images hold exits above 7F, and
-    // the check is for what the user types, not for what the file holds.
-    static bool acceptsExit(const QString& text, std::uint8_t loaded);
+    void connectControls();
+    // Shows the controls a room of this layout has: colours, roar, enemies and flags for a normal layout, the
+    // exit boxes for the tunnel (both) and the item stash (the first).
+    void showControlsFor(std::uint8_t layoutNumber);
+    // The open room's fields with one of them changed, sent as one edit named `text`.
+    void edit(const QString& text, int mergeKey, const std::function<void(RoomFields&)>& change);
+    void choose(Field field, int entry);
+    void typeColour(QLineEdit* box, bool outer);
+    // Whether the exit box holds a room, or the room's own exit as it is; sends it if so, else refuses it.
+    bool leaveExit(QLineEdit* box, bool first);
 
-    Application& app_;
-    bool open_ = false;  // a room is shown and the window not closed since
-    std::uint8_t lastOuter_ = 0;
-    std::uint8_t lastInner_ = 0;
-    std::uint8_t lastExit1_ = 0;
-    std::uint8_t lastExit2_ = 0;
-    std::uint8_t loadedExit1_ = 0;
-    std::uint8_t loadedExit2_ = 0;
+    ImageDocument& document_;
+    const Messages& messages_;
+    bool showing_ = false;  // the controls are being filled from the document, not changed by the user
+    // The exits the exit boxes were last filled with: a box is filled again only when its exit changed (an
+    // undo, another room), so that what the user typed and has not sent yet stays.
+    std::optional<std::uint8_t> shownExit1_;
+    std::optional<std::uint8_t> shownExit2_;
+    int shownKind_ = -1;  // the kind of layout the visible controls are for: normal, tunnel, item stash
 
     QLabel* lblEnemies = nullptr;
     QComboBox* Monster_Combo = nullptr;

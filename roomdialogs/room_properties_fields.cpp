@@ -1,102 +1,224 @@
-#include "roomdialogs/exit_box.h"
-#include "roomdialogs/room_properties.h"
+// How the room properties window draws the document's open room and turns the user's changes into edits of
+// it.
 
+#include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
-#include "shell/application.h"
+#include "roomdialogs/exit_box.h"
+#include "roomdialogs/room_properties.h"
+#include "widgets/messages.h"
+#include "widgets/undo_keys.h"
+#include "widgets/window_caption.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-
-#include <optional>
-#include <utility>
 
 namespace varnel {
 
 namespace {
 
 // The entry of a value, or none when the list has no entry for it.
-int entryOf(std::uint8_t value, const QComboBox* list) {
-    return value < list->count() ? value : -1;
-}
-
-std::uint8_t chosenOr(const QComboBox* list, std::uint8_t otherwise) {
-    const int entry = list->currentIndex();
-    return entry >= 0 ? static_cast<std::uint8_t>(entry) : otherwise;
-}
-
-std::optional<std::uint8_t> colourIn(const QLineEdit* box) {
-    const QString text = box->text();
-    if (text.size() == 1 && text[0] >= QChar('0') && text[0] <= QChar('3')) {
-        return static_cast<std::uint8_t>(text[0].unicode() - '0');
-    }
-    return std::nullopt;
+int entryOf(std::optional<std::uint8_t> value, const QComboBox* list) {
+    return value && *value < list->count() ? *value : -1;
 }
 
 QString hexText(std::uint8_t value) {
     return QString::fromStdString(byteToHex(value));
 }
 
+// Keys that make the typing in one box one step of the history.
+enum MergeKey { kOuterColourKey = 1, kInnerColourKey, kExit1Key, kExit2Key };
+
 }  // namespace
 
-void RoomProperties::showRoom(const RoomFields& room) {
-    open_ = true;
+void RoomProperties::connectControls() {
+    const auto list = [this](QComboBox* box, Field field) {
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, field](int entry) { choose(field, entry); });
+    };
+    list(Monster_Combo, Field::Enemies);
+    list(Monster_Quantity_Combo, Field::Quantity);
+    list(ItemList, Field::Item);
+    list(ItemDropAtCombo, Field::ItemPosition);
+    list(SpecCombo, Field::Special);
+    list(RoarCombo, Field::Roar);
+    connect(DarkRoom, &QCheckBox::toggled, this, [this](bool on) { choose(Field::DarkRoom, on ? 1 : 0); });
+    connect(PushBlock, &QCheckBox::toggled, this, [this](bool on) { choose(Field::PushBlock, on ? 1 : 0); });
+    connect(Ocolor, &QLineEdit::textChanged, this, &RoomProperties::outerColourTyped);
+    connect(Icolor, &QLineEdit::textChanged, this, &RoomProperties::innerColourTyped);
+    connect(Tunnel_Exit1, &ExitBox::focusLeft, this, &RoomProperties::exit1Left);
+    connect(Tunnel_Exit2, &ExitBox::focusLeft, this, &RoomProperties::exit2Left);
+    for (QLineEdit* box :
+         {Ocolor, Icolor, static_cast<QLineEdit*>(Tunnel_Exit1), static_cast<QLineEdit*>(Tunnel_Exit2)}) {
+        passUndoKeysToWindow(box);
+    }
+    connect(&document_, &ImageDocument::roomOpened, this, [this] {
+        shownExit1_.reset();
+        shownExit2_.reset();
+    });
+}
+
+void RoomProperties::showOpenRoom() {
+    const auto& open = document_.openRoom();
+    if (!open) {
+        return;
+    }
+    const DecodedRoom room = decodeRoomRecord(open->record);
+    const RoomFields fields = roomFieldsOf(room);
+    showing_ = true;
+    showControlsFor(room.layoutNumber);
+    const auto setText = [](QLineEdit* box, const QString& text) {
+        if (box->text() != text) {
+            box->setText(text);
+        }
+    };
     PushBlock->setChecked(room.pushableBlock);
     // Both exit boxes always hold a room number, so a room whose layout becomes the tunnel or the item stash
     // starts from its own exits or from "00", never from those of a room shown before.
-    Tunnel_Exit1->setText(hexText(room.tunnelExit1));
-    Ocolor->setText(QString::number(room.outerColour));
-    Tunnel_Exit2->setText(hexText(room.tunnelExit2));
-    setTunnels(room.tunnelExit1, room.tunnelExit2);
-    loadedExit1_ = room.tunnelExit1;
-    loadedExit2_ = room.tunnelExit2;
-    Icolor->setText(QString::number(room.innerColour));
-    setColors(room.outerColour, room.innerColour);
+    const auto setExit = [&](QLineEdit* box, std::optional<std::uint8_t>& shown, std::uint8_t exit) {
+        if (shown != exit) {
+            setText(box, hexText(exit));
+            shown = exit;
+        }
+    };
+    setExit(Tunnel_Exit1, shownExit1_, fields.tunnelExit1);
+    setText(Ocolor, QString::number(room.outerColour));
+    setExit(Tunnel_Exit2, shownExit2_, fields.tunnelExit2);
+    setText(Icolor, QString::number(room.innerColour));
     Monster_Quantity_Combo->setCurrentIndex(entryOf(room.enemyQuantityIndex, Monster_Quantity_Combo));
     Monster_Combo->setCurrentIndex(entryOf(room.enemyListIndex, Monster_Combo));
     DarkRoom->setChecked(room.darkRoom);
     ItemList->setCurrentIndex(entryOf(room.itemCode, ItemList));
     RoarCombo->setCurrentIndex(entryOf(room.roarValue, RoarCombo));
+    // A field without an entry (a special code 8-15, a position under bits 7-6 of the special byte) shows
+    // none.
     ItemDropAtCombo->setCurrentIndex(entryOf(room.itemPosition, ItemDropAtCombo));
     SpecCombo->setCurrentIndex(entryOf(room.specialCode, SpecCombo));
+    showCaption(*this, "Room Properties", document_.roomModified());
+    showing_ = false;
 }
 
-RoomFields RoomProperties::shownRoom(RoomFields base) const {
-    RoomFields f = base;
-    f.enemyListIndex = chosenOr(Monster_Combo, base.enemyListIndex);
-    f.enemyQuantityIndex = chosenOr(Monster_Quantity_Combo, base.enemyQuantityIndex);
-    f.pushableBlock = PushBlock->isChecked();
-    f.darkRoom = DarkRoom->isChecked();
-    f.roarValue = chosenOr(RoarCombo, base.roarValue);
-    f.itemCode = chosenOr(ItemList, base.itemCode);
-    f.specialCode = chosenOr(SpecCombo, base.specialCode);
-    f.itemPosition = chosenOr(ItemDropAtCombo, base.itemPosition);
-    f.outerColour = colourIn(Ocolor).value_or(base.outerColour);
-    f.innerColour = colourIn(Icolor).value_or(base.innerColour);
-    f.tunnelExit1 = hexToByte(Tunnel_Exit1->text().toStdString());
-    f.tunnelExit2 = hexToByte(Tunnel_Exit2->text().toStdString());
-    return f;
-}
-
-bool RoomProperties::checkExitsFor(std::uint8_t layoutNumber) {
-    const struct {
-        QLineEdit* box;
-        std::uint8_t lastAccepted;
-        std::uint8_t loaded;
-    } boxes[] = {{Tunnel_Exit1, lastExit1_, loadedExit1_}, {Tunnel_Exit2, lastExit2_, loadedExit2_}};
-    const int shown = layoutNumber == kTunnelLayout ? 2 : layoutNumber == kItemStashLayout ? 1 : 0;
-    for (int i = 0; i < shown; ++i) {
-        const auto& [box, lastAccepted, loaded] = boxes[i];
-        if (!acceptsExit(box->text(), loaded)) {
-            // Put right before the message, so that the focus leaving the box for the message finds a room
-            // there and does not refuse it a second time.
-            box->setText(hexText(lastAccepted));
-            app_.tell(this, QString::fromUtf8(kNotAValidRoom));
-            return false;
-        }
+void RoomProperties::edit(const QString& text, int mergeKey, const std::function<void(RoomFields&)>& change) {
+    const auto& open = document_.openRoom();
+    if (!open || showing_) {
+        return;
     }
+    RoomFields fields = roomFieldsOf(decodeRoomRecord(open->record));
+    change(fields);
+    messages_.attempt(this, [&] { document_.editRoomFields(fields, text, mergeKey); });
+}
+
+void RoomProperties::choose(Field field, int entry) {
+    if (showing_ || entry < 0) {
+        return;
+    }
+    const auto value = static_cast<std::uint8_t>(entry);
+    switch (field) {
+        case Field::Enemies:
+            edit("Enemies", 0, [value](RoomFields& f) { f.enemyListIndex = value; });
+            break;
+        case Field::Quantity:
+            edit("Enemy Quantity", 0, [value](RoomFields& f) { f.enemyQuantityIndex = value; });
+            break;
+        case Field::Item:
+            edit("Item", 0, [value](RoomFields& f) { f.itemCode = value; });
+            break;
+        case Field::ItemPosition:
+            edit("Item Position", 0, [value](RoomFields& f) { f.itemPosition = value; });
+            break;
+        case Field::Special:
+            edit("Special Properties", 0, [value](RoomFields& f) { f.specialCode = value; });
+            break;
+        case Field::Roar:
+            edit("Roar", 0, [value](RoomFields& f) { f.roarValue = value; });
+            break;
+        case Field::DarkRoom:
+            edit("Dark Room", 0, [value](RoomFields& f) { f.darkRoom = value != 0; });
+            break;
+        case Field::PushBlock:
+            edit("Pushable Block", 0, [value](RoomFields& f) { f.pushableBlock = value != 0; });
+            break;
+    }
+}
+
+void RoomProperties::outerColourTyped() {
+    typeColour(Ocolor, true);
+}
+
+void RoomProperties::innerColourTyped() {
+    typeColour(Icolor, false);
+}
+
+// On every change: a colour 0-3 is the room's at once; anything else is refused, and the box shows the
+// room's colour again.
+void RoomProperties::typeColour(QLineEdit* box, bool outer) {
+    const auto& open = document_.openRoom();
+    if (showing_ || !open) {
+        return;
+    }
+    const QString text = box->text();
+    if (text.size() == 1 && text[0] >= QChar('0') && text[0] <= QChar('3')) {
+        const auto colour = static_cast<std::uint8_t>(text[0].unicode() - '0');
+        edit(outer ? "Outside Color" : "Inside Color", outer ? kOuterColourKey : kInnerColourKey,
+             [outer, colour](RoomFields& f) { (outer ? f.outerColour : f.innerColour) = colour; });
+        return;
+    }
+    messages_.show(this, QString::fromUtf8(kColorOutOfRange));
+    const DecodedRoom room = decodeRoomRecord(open->record);
+    showing_ = true;
+    box->setText(QString::number(outer ? room.outerColour : room.innerColour));
+    showing_ = false;
+}
+
+void RoomProperties::exit1Left() {
+    leaveExit(Tunnel_Exit1, true);
+}
+
+void RoomProperties::exit2Left() {
+    leaveExit(Tunnel_Exit2, false);
+}
+
+bool RoomProperties::leaveExit(QLineEdit* box, bool first) {
+    const auto& open = document_.openRoom();
+    if (!open) {
+        return true;
+    }
+    const RoomFields fields = roomFieldsOf(decodeRoomRecord(open->record));
+    const std::uint8_t exit = first ? fields.tunnelExit1 : fields.tunnelExit2;
+    // The check is for what the user types: the room's own exit, left as it is, stays whatever it is
+    // (images hold exits above 7F).
+    if (box->text().compare(hexText(exit), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const std::uint8_t value = hexToByte(box->text().toStdString());
+    if (value > 0x7F) {
+        // Put right before the message, so that the focus leaving the box for the message finds the room's
+        // exit there and does not refuse it a second time.
+        showing_ = true;
+        box->setText(hexText(exit));
+        (first ? shownExit1_ : shownExit2_) = exit;
+        showing_ = false;
+        messages_.show(this, QString::fromUtf8(kNotAValidRoom));
+        return false;
+    }
+    // The box keeps the text as typed ("0a", "9"): it holds the exit sent.
+    (first ? shownExit1_ : shownExit2_) = value;
+    edit(first ? "Tunnel Exit 1" : "Tunnel Exit 2", first ? kExit1Key : kExit2Key,
+         [first, value](RoomFields& f) { (first ? f.tunnelExit1 : f.tunnelExit2) = value; });
     return true;
+}
+
+bool RoomProperties::sendTypedExits() {
+    const auto& open = document_.openRoom();
+    if (!open) {
+        return true;
+    }
+    const std::uint8_t layout = open->record.roomLayout & 0x3F;
+    if (layout != kTunnelLayout && layout != kItemStashLayout) {
+        return true;
+    }
+    return leaveExit(Tunnel_Exit1, true) && (layout != kTunnelLayout || leaveExit(Tunnel_Exit2, false));
 }
 
 }  // namespace varnel

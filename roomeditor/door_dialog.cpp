@@ -1,14 +1,10 @@
 #include "roomeditor/door_dialog.h"
 
-#include "romdata/room_record.h"
-#include "shell/application.h"
-
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <stdexcept>
 #include <string>
 
 namespace varnel {
@@ -22,19 +18,10 @@ QRadioButton* makeOption(QWidget* parent, const char* name, DoorKind kind, QPoin
     return option;
 }
 
-std::optional<Side> sideOfLetter(const QString& letter) {
-    for (const Side side : kSides) {
-        if (letter == QString(QChar(sideLetter(side)))) {
-            return side;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
-DoorDialog::DoorDialog(Application& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+DoorDialog::DoorDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("DoorSelect");
     setWindowTitle("Select Door");
     setModal(true);
@@ -60,35 +47,21 @@ DoorDialog::DoorDialog(Application& app, QWidget* parent)
     for (QRadioButton* option : {D_O, DW, DF, DB, DL, DS}) {
         options_->addButton(option);
     }
-    connect(D_O, &QRadioButton::clicked, this, &DoorDialog::D_O_Click);
-    connect(DW, &QRadioButton::clicked, this, &DoorDialog::DW_Click);
-    connect(DF, &QRadioButton::clicked, this, &DoorDialog::DF_Click);
-    connect(DB, &QRadioButton::clicked, this, &DoorDialog::DB_Click);
-    connect(DL, &QRadioButton::clicked, this, &DoorDialog::DL_Click);
-    connect(DS, &QRadioButton::clicked, this, &DoorDialog::DS_Click);
-    connect(okButton, &QPushButton::clicked, this, &DoorDialog::okButton_Click);
+    // "Opened Door" only selects itself: "Play Sound" stays as it is.
+    connect(DF, &QRadioButton::clicked, this, &DoorDialog::enableSound);
+    for (QRadioButton* other : {DW, DB, DL, DS}) {
+        connect(other, &QRadioButton::clicked, this, &DoorDialog::disableSound);
+    }
+    connect(okButton, &QPushButton::clicked, this, &DoorDialog::confirm);
     QWidget* const order[] = {D_O, DW, DF, SoundCheck, DB, DL, DS, okButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
 }
 
-void DoorDialog::setDoor(std::uint8_t s0, std::uint8_t s1, std::uint8_t s2, std::uint8_t s3) {
-    doorValues_[0] = s0;
-    doorValues_[1] = s1;
-    doorValues_[2] = s2;
-    doorValues_[3] = s3;
-}
-
-void DoorDialog::setDir(const QString& direction) {
-    doorDirection_ = direction;
-}
-
-std::uint8_t DoorDialog::getDoor(std::int16_t slot) const {
-    if (slot < 0 || slot >= static_cast<std::int16_t>(doorValues_.size())) {
-        throw std::out_of_range("The door dialog has no door slot " + std::to_string(slot) + ".");
-    }
-    return doorValues_[static_cast<std::size_t>(slot)];
+QString DoorDialog::optionCaption(DoorType type) {
+    const std::optional<DoorKind> kind = doorKindOf(type);
+    return kind ? QString::fromUtf8(std::string(doorKindCaption(*kind)).c_str()) : QStringLiteral("Wall");
 }
 
 void DoorDialog::clearOptions() {
@@ -99,6 +72,10 @@ void DoorDialog::clearOptions() {
     options_->setExclusive(true);
     SoundCheck->setEnabled(false);
     SoundCheck->setChecked(false);
+}
+
+void DoorDialog::setSoundEnabled(bool enabled) {
+    SoundCheck->setEnabled(enabled);
 }
 
 QRadioButton* DoorDialog::option(std::optional<DoorKind> kind) const {
@@ -120,41 +97,43 @@ QRadioButton* DoorDialog::option(std::optional<DoorKind> kind) const {
     return D_O;
 }
 
+std::optional<DoorType> DoorDialog::choose(Side side, DoorType current) {
+    clearOptions();
+    const std::optional<DoorKind> kind = doorKindOf(current);
+    option(kind)->setChecked(true);
+    if (kind == DoorKind::FakeWall) {
+        // As the side stands now, so that "OK" without a change keeps it.
+        SoundCheck->setEnabled(true);
+        SoundCheck->setChecked(current == DoorType::FakeWallSound);
+    }
+    setWindowTitle("Select Door");
+    setAccessibleDescription(QString::fromUtf8(std::string(sideCaption(side)).c_str()) + " side");
+    chosen_.reset();
+    exec();
+    return chosen_;
+}
+
 void DoorDialog::reject() {
-    if (app_.exiting()) {
+    if (closable_) {
         QDialog::reject();
     }
 }
 
-// "Play Sound" belongs to the fake wall only; it keeps its state for when "Fake Wall" is chosen again.
-void DoorDialog::DW_Click() {
-    SoundCheck->setEnabled(false);
-}
-
-void DoorDialog::DF_Click() {
-    SoundCheck->setEnabled(true);
-}
-
-void DoorDialog::okButton_Click() {
-    std::optional<DoorType> chosen;
+void DoorDialog::confirm() {
+    chosen_.reset();
     if (D_O->isChecked()) {
-        chosen = DoorType::Opened;
+        chosen_ = DoorType::Opened;
     } else if (DW->isChecked()) {
-        chosen = DoorType::Wall;
+        chosen_ = DoorType::Wall;
     } else if (DF->isChecked()) {
-        chosen =
+        chosen_ =
             SoundCheck->checkState() == Qt::Unchecked ? DoorType::FakeWallSilent : DoorType::FakeWallSound;
     } else if (DB->isChecked()) {
-        chosen = DoorType::Bombable;
+        chosen_ = DoorType::Bombable;
     } else if (DL->isChecked()) {
-        chosen = DoorType::Locked;
+        chosen_ = DoorType::Locked;
     } else if (DS->isChecked()) {
-        chosen = DoorType::Shutters;
-    }
-    const std::optional<Side> side = sideOfLetter(doorDirection_);
-    if (chosen && side) {
-        doorValues_[sideIndex(*side)] = doorValue(*chosen, *side);
-        emit doorChosen(*side);
+        chosen_ = DoorType::Shutters;
     }
     accept();
 }

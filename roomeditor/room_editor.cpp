@@ -1,83 +1,59 @@
 #include "roomeditor/room_editor.h"
 
+#include "document/image_document.h"
 #include "romdata/codecs.h"
-#include "romdata/layout_table.h"
-#include "roomdialogs/room_properties.h"
-#include "roomeditor/door_dialog.h"
-#include "roomeditor/picture_box.h"
-#include "roommap/room_cell.h"
-#include "roommap/room_grid.h"
-#include "shell/application.h"
-#include "shell/image_path_window.h"
-#include "shell/main_window.h"
+#include "widgets/picture_box.h"
+#include "widgets/window_caption.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <stdexcept>
-#include <string>
-
 namespace varnel {
 
-namespace {
-
-QString hexText(std::uint8_t value) {
-    return QString::fromStdString(byteToHex(value));
-}
-
-}  // namespace
-
-RoomEditor::RoomEditor(Application& app) : app_(app) {
+RoomEditor::RoomEditor(ImageDocument& document, const Messages& messages,
+                       const ColumnPictureLibrary& pictures, DoorDialog& doors)
+    : document_(document), messages_(messages), pictures_(pictures), doors_(doors) {
     setObjectName("RoomEditor");
     setWindowTitle(QString::fromUtf8(kRoomEditorBlankTitle));
     setFixedSize(642, 472);
     buildRoom();
     buildControls();
     connectControls();
+    connect(&document_, &ImageDocument::roomOpened, this, [this] { shownRoom_ = -1; });
+    connect(&document_, &ImageDocument::roomChanged, this, &RoomEditor::showOpenRoom);
+    connect(&document_, &ImageDocument::layoutChanged, this, &RoomEditor::showOpenRoom);
+    showOpenRoom();
 }
 
-void RoomEditor::setRoomSet(std::int16_t set) {
-    currentSet_ = set;
-}
-
-void RoomEditor::setTitle(const QString& text) {
+QString RoomEditor::caption(int set, std::int16_t room) {
     static const char* const kPrefixes[] = {
         "Room Editor: 1st Quest, Dungeon 1-6, Room ", "Room Editor: 1st Quest, Dungeon 7-9, Room ",
         "Room Editor: 2nd Quest, Dungeon 1-6, Room ", "Room Editor: 2nd Quest, Dungeon 7-9, Room "};
-    if (currentSet_ >= 1 && currentSet_ <= 4) {
-        setWindowTitle(QString::fromUtf8(kPrefixes[currentSet_ - 1]) + text);
+    if (set < 1 || set > 4) {
+        return QString::fromUtf8(kRoomEditorBlankTitle);
     }
+    return QString::fromUtf8(kPrefixes[set - 1]) +
+           QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
 }
 
-void RoomEditor::init(std::int16_t room) {
-    if (room < 0 || room >= kRoomsPerSet) {
-        throw std::out_of_range("Room " + std::to_string(room) +
-                                " is not one of the 128 rooms of a room set.");
+// Everything the window shows is drawn from the document's open room, whatever changed it.
+void RoomEditor::showOpenRoom() {
+    const auto& open = document_.openRoom();
+    if (!open) {
+        return;
     }
-    RoomGrid& grid = app_.roomGrid();
-    const RoomRecord record = grid.cache().room(room);
-    const RoomFields fields = roomFieldsOf(decodeRoomRecord(record));
-    // The one step that reads the image; if it fails, nothing has changed yet.
-    changeLayout(fields.layoutNumber);
-
-    currentRoom_ = room;
-    loaded_ = fields;
-    loadedRecord_ = record;
-    diskRecord_ = grid.cache().roomOnDisk(room);
-    roomImage_ = grid.loadedImage();
-    open_ = true;
-    RoomNoText->setText(hexText(static_cast<std::uint8_t>(room)));
-    grid.cell(room)->setColor(kCellGreen);
-    // A tunnel or item stash has no doors: its door values are walls, which is what the editor draws if the
-    // room gets a normal layout.
-    app_.doorSelect().setDoor(fields.northDoor, fields.southDoor, fields.eastDoor, fields.westDoor);
-    for (const Side side : kSides) {
-        drawDoor(side);
+    const bool anotherRoom = open->set != shownSet_ || open->room != shownRoom_;
+    shownSet_ = open->set;
+    shownRoom_ = open->room;
+    const std::int16_t room = open->room;
+    if (anotherRoom) {
+        // The jump box keeps what the user typed until another room is shown.
+        RoomNoText->setText(QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room))));
     }
-    app_.roomProperties().showRoom(fields);
-    setTitle(hexText(static_cast<std::uint8_t>(room)));
+    showCaption(*this, caption(open->set, room), document_.roomModified());
+    drawLayout(open->record);
+    drawDoors(open->record);
 
     // No button leads off the grid.
     const auto direction = [](QPushButton* button, bool leadsOff) {
@@ -90,40 +66,9 @@ void RoomEditor::init(std::int16_t room) {
     direction(East_Button, room % 16 == 15);
 }
 
-void RoomEditor::changeLayout(std::uint8_t layoutNumber) {
-    app_.constants().layouts.readLayout(app_.romHolder().romPath(), byteToHex(layoutNumber));
-    layoutNumber_ = layoutNumber;
-    app_.roomProperties().showControlsFor(layoutNumber);
-    drawLayout();
-}
-
-RoomFields RoomEditor::shownRoom() const {
-    RoomFields shown = app_.roomProperties().shownRoom(loaded_);
-    shown.layoutNumber = layoutNumber_;
-    const DoorDialog& doors = app_.doorSelect();
-    shown.northDoor = doors.door(Side::North);
-    shown.southDoor = doors.door(Side::South);
-    shown.eastDoor = doors.door(Side::East);
-    shown.westDoor = doors.door(Side::West);
-    return shown;
-}
-
-void RoomEditor::closeWindow() {
-    app_.closeChild(this);
-}
-
 void RoomEditor::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!open_) {
-        return;  // closed already, or never opened
-    }
-    open_ = false;
-    app_.roomGrid().cell(currentRoom_)->setColor(kCellBlue);
-    app_.mainWindow().saveCurrentMenu()->setEnabled(false);
-    // At exit the properties window is next in the closing order anyway.
-    if (!app_.exiting()) {
-        app_.roomProperties().closeWindow();
-    }
+    emit closing();
 }
 
 }  // namespace varnel

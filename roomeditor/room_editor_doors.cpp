@@ -1,47 +1,57 @@
-// The door and wall pictures of the room editor: a click opens the door dialog for that side.
+// The door and wall pictures of the room editor: a click asks the door dialog for that side's door, which
+// becomes one edit of the room.
 
+#include "document/image_document.h"
 #include "roomeditor/door_dialog.h"
-#include "roomeditor/picture_box.h"
 #include "roomeditor/room_editor.h"
-#include "shell/application.h"
-
-#include <QCheckBox>
-#include <QRadioButton>
+#include "widgets/picture_box.h"
 
 namespace varnel {
 
-void RoomEditor::resetDoorDialog() {
-    app_.doorSelect().clearOptions();
-}
-
-void RoomEditor::doorPicture_Click(Side side, DoorKind kind) {
-    DoorDialog& dialog = app_.doorSelect();
-    resetDoorDialog();
-    dialog.option(kind)->setChecked(true);
-    if (kind == DoorKind::FakeWall) {
-        // Preset from the side's door as it stands now (as loaded, or as last chosen), so that "OK" without a
-        // change keeps it.
-        dialog.soundCheck()->setEnabled(true);
-        dialog.soundCheck()->setChecked(doorTypeOf(dialog.door(side), side) == DoorType::FakeWallSound);
+void RoomEditor::chooseDoor(Side side, DoorKind kind) {
+    const auto& open = document_.openRoom();
+    if (!open) {
+        return;
     }
-    dialog.setDir(QString(QChar(sideLetter(side))));
+    const std::optional<DoorTypes> doors = decodeRoomRecord(open->record).doors;
+    if (!doors) {
+        return;
+    }
+    // The picture clicked makes way for the choice; the room is drawn again from the document afterwards.
     doorPicture(side, kind)->hide();
-    dialog.exec();
-    drawDoor(side);
+    changeDoor(side, doorOn(*doors, side));
 }
 
-void RoomEditor::wall_Click(Side side) {
+void RoomEditor::chooseWall(Side side) {
     for (const DoorKind kind : artwork::kDoorKinds) {
         if (!doorPicture(side, kind)->isHidden()) {
             return;  // the door picture lies over the wall; only its own click counts
         }
     }
-    DoorDialog& dialog = app_.doorSelect();
-    resetDoorDialog();
-    dialog.option(std::nullopt)->setChecked(true);
-    dialog.setDir(QString(QChar(sideLetter(side))));
-    dialog.exec();
-    drawDoor(side);
+    const auto& open = document_.openRoom();
+    if (open && decodeRoomRecord(open->record).doors) {
+        changeDoor(side, DoorType::Wall);
+    }
+}
+
+void RoomEditor::changeDoor(Side side, DoorType current) {
+    const std::optional<DoorType> chosen = doors_.choose(side, current);
+    const auto& open = document_.openRoom();
+    if (!open) {
+        return;
+    }
+    if (!chosen) {
+        drawDoors(open->record);
+        return;
+    }
+    RoomFields fields = roomFieldsOf(decodeRoomRecord(open->record));
+    fields.setDoor(side, *chosen);
+    const QString text =
+        QString::fromUtf8(sideCaption(side).data(), static_cast<qsizetype>(sideCaption(side).size())) +
+        " Door: " + DoorDialog::optionCaption(*chosen);
+    document_.editRoomFields(fields, text);
+    // An "OK" that changed nothing is no edit: the side shows its door again.
+    drawDoors(document_.openRoom()->record);
 }
 
 }  // namespace varnel

@@ -3,13 +3,12 @@
 
 #include "artwork/artwork.h"
 #include "artwork/room_geometry.h"
-#include "columns/column_picture_library.h"
+#include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
-#include "roomeditor/door_dialog.h"
-#include "roomeditor/picture_box.h"
 #include "roomeditor/room_editor.h"
-#include "shell/application.h"
+#include "widgets/column_picture_library.h"
+#include "widgets/picture_box.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +54,7 @@ void RoomEditor::buildRoom() {
     const auto wall = [&](Side side, const char* name) {
         PictureBox* box = makePicture(this, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
         box->setPixmap(artwork::wallPicture(side));
-        connect(box, &PictureBox::clicked, this, [this, side] { wall_Click(side); });
+        connect(box, &PictureBox::clicked, this, [this, side] { chooseWall(side); });
         walls_[sideIndex(side)] = box;
     };
     wall(Side::North, "N_Wall");
@@ -97,7 +96,7 @@ void RoomEditor::buildControls() {
                                           text(sideCaption(side)) + " door: " + text(doorKindCaption(kind)));
             box->setPixmap(artwork::doorPicture(side, kind));
             box->hide();
-            connect(box, &PictureBox::clicked, this, [this, side, kind] { doorPicture_Click(side, kind); });
+            connect(box, &PictureBox::clicked, this, [this, side, kind] { chooseDoor(side, kind); });
             doorPicture(side, kind) = box;
         }
     }
@@ -116,43 +115,41 @@ void RoomEditor::paintEvent(QPaintEvent* event) {
     painter.fillRect(geometry::fullRoomBox().box, Qt::black);
 }
 
-void RoomEditor::drawLayout() {
-    const bool tunnel = layoutNumber_ == kTunnelLayout;
-    const bool stash = layoutNumber_ == kItemStashLayout;
+void RoomEditor::drawLayout(const RoomRecord& record) {
+    const std::uint8_t layout = record.roomLayout & 0x3F;
+    const bool tunnel = layout == kTunnelLayout;
+    const bool stash = layout == kItemStashLayout;
     TunnelPic->setVisible(tunnel);
     ItemStashPic->setVisible(stash);
     // Under a full-room picture the columns of the room shown before stay as they were.
-    if (!tunnel && !stash) {
-        drawColumns();
+    if (tunnel || stash) {
+        return;
     }
-    for (const Side side : kSides) {
-        drawDoor(side);
-    }
-}
-
-void RoomEditor::drawColumns() {
-    const ColumnPictureLibrary& pictures = app_.columnPictures();
-    const bool known = layoutNumber_ < kLayoutCount;
-    const LayoutReader& reader = app_.constants().layouts;
-    for (std::size_t i = 0; i < Column.size(); ++i) {
-        if (known) {
-            pictures.setColumnPicture(Column[i], reader.getLayoutColumn(static_cast<std::int16_t>(i)));
-            Column[i]->setToolTip(QString());
-        } else {
-            // The number names no layout, so there are no codes to draw: every column says so.
-            Column[i]->setPixmap(pictures.noLayoutPlaceholder());
-            Column[i]->setToolTip(
-                QString("Layout %1 names no layout").arg(QString::fromStdString(byteToHex(layoutNumber_))));
+    if (layout >= kLayoutCount) {
+        // The number names no layout, so there are no codes to draw: every column says so.
+        const QString tip =
+            QString("Layout %1 names no layout").arg(QString::fromStdString(byteToHex(layout)));
+        for (PictureBox* column : Column) {
+            column->setPixmap(pictures_.noLayoutPlaceholder());
+            column->setToolTip(tip);
         }
+        return;
+    }
+    const LayoutColumns codes = document_.layoutColumns(layout);
+    for (std::size_t i = 0; i < Column.size(); ++i) {
+        pictures_.setColumnPicture(Column[i], codes[i]);
+        Column[i]->setToolTip(QString());
     }
 }
 
-void RoomEditor::drawDoor(Side side) {
-    const bool special = layoutNumber_ == kTunnelLayout || layoutNumber_ == kItemStashLayout;
-    const std::uint8_t value = app_.doorSelect().door(side);
-    const std::optional<DoorKind> shown = special ? std::nullopt : doorKindOf(doorTypeOf(value, side));
-    for (const DoorKind kind : artwork::kDoorKinds) {
-        doorPicture(side, kind)->setVisible(shown == kind);
+// A tunnel or item stash has no doors: its door bytes hold exits.
+void RoomEditor::drawDoors(const RoomRecord& record) {
+    const std::optional<DoorTypes> doors = decodeRoomRecord(record).doors;
+    for (const Side side : kSides) {
+        const std::optional<DoorKind> shown = doors ? doorKindOf(doorOn(*doors, side)) : std::nullopt;
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            doorPicture(side, kind)->setVisible(shown == kind);
+        }
     }
 }
 

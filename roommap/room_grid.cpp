@@ -1,15 +1,10 @@
 #include "roommap/room_grid.h"
 
-#include "levels/level_dialog.h"
+#include "document/image_document.h"
 #include "romdata/codecs.h"
-#include "romdata/image_access.h"
-#include "romdata/level_record.h"
-#include "roommap/room_cell.h"
-#include "shell/application.h"
-#include "shell/image_path_window.h"
-#include "shell/main_window.h"
+#include "widgets/messages.h"
+#include "widgets/room_cell.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -39,7 +34,8 @@ QLabel* makeHeading(QWidget* parent, int index, const QString& text, const QStri
 
 }  // namespace
 
-RoomGrid::RoomGrid(Application& app) : app_(app) {
+RoomGrid::RoomGrid(ImageDocument& document, const Messages& messages)
+    : document_(document), messages_(messages) {
     setObjectName("editorMain");
     setWindowTitle("Dungeon Room Selector");
     setFixedSize(454, 280);
@@ -49,8 +45,11 @@ RoomGrid::RoomGrid(Application& app) : app_(app) {
         cell->setObjectName(QString("Rm(%1)").arg(room));
         cell->setGeometry(kGridLeft + kPitch * (room % kColumns), kGridTop + kPitch * (room / kColumns),
                           kCellSize, kCellSize);
-        connect(cell, &RoomCell::clicked, this, [this, room] { Rm_Click(room); });
-        connect(cell, &RoomCell::doubleClicked, this, [this, room] { Rm_DblClick(room); });
+        const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
+        cell->setToolTip(number);
+        cell->setAccessibleName("Room " + number);
+        connect(cell, &RoomCell::clicked, this, [this, room] { selectRoom(room); });
+        connect(cell, &RoomCell::doubleClicked, this, [this, room] { openRoom(room); });
         Rm.at(static_cast<std::size_t>(room)) = cell;
     }
     for (int column = 0; column < kColumns; ++column) {
@@ -66,52 +65,16 @@ RoomGrid::RoomGrid(Application& app) : app_(app) {
     EditRoomButton = new QPushButton("Edit Room", this);
     EditRoomButton->setObjectName("EditRoomButton");
     EditRoomButton->setGeometry(192, 240, 65, 25);
-    connect(EditRoomButton, &QPushButton::clicked, this, &RoomGrid::EditRoomButton_Click);
+    EditRoomButton->setEnabled(document_.isOpen());
+    connect(EditRoomButton, &QPushButton::clicked, this, &RoomGrid::openSelectedRoom);
 
-    EditRoomButton->setEnabled(false);
-    cache_.setRoomSet(1);
-    for (int room = 0; room < kRoomsPerSet; ++room) {
-        const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
-        Rm.at(static_cast<std::size_t>(room))->setToolTip(number);
-        Rm.at(static_cast<std::size_t>(room))->setAccessibleName("Room " + number);
-    }
-    app_.mainWindow().saveMenu()->setEnabled(true);
-    selectedRoom_ = -1;
+    connect(&document_, &ImageDocument::imageOpened, EditRoomButton,
+            [this] { EditRoomButton->setEnabled(true); });
+    connect(&document_, &ImageDocument::roomChanged, this, &RoomGrid::showOpenRoom);
 }
 
-bool RoomGrid::loadRoomSet(std::int16_t set) {
-    ImagePathWindow& rom = app_.romHolder();
-    if (!rom.isRomOpen()) {
-        cache_.setRoomSet(set);
-        return true;
-    }
-    RoomSetCache loaded = cache_;
-    loaded.setRoomSet(set);
-    if (!app_.attempt(this, [&] { loaded.load(rom.romPath()); })) {
-        return false;
-    }
-    cache_ = loaded;
-    loadedImage_ = rom.romPath();
-    app_.roomSetLoaded();
-    return true;
-}
-
-bool RoomGrid::holdsRoomSetOf(const std::filesystem::path& image) const {
-    return cache_.holdsRoomSet() && !loadedImage_.empty() && loadedImage_ == image;
-}
-
-QString RoomGrid::roomSetUnreadMessage(const std::filesystem::path& image, const char* consequence) const {
-    // One arg() for all, so that a "%" in a file name is never taken for a place of the text.
-    const QString set = QString::number(cache_.roomSet());
-    if (cache_.holdsRoomSet() && !loadedImage_.empty()) {
-        return QString::fromUtf8(kRoomSetOfAnotherImage)
-            .arg(set, pathText(image), QString::fromUtf8(consequence), pathText(loadedImage_));
-    }
-    return QString::fromUtf8(kRoomSetNotRead).arg(set, pathText(image), QString::fromUtf8(consequence));
-}
-
-void RoomGrid::Rm_Click(int room) {
-    if (!app_.romHolder().isRomOpen()) {
+void RoomGrid::selectRoom(int room) {
+    if (!document_.isOpen()) {
         return;
     }
     if (selectedRoom_ != -1) {
@@ -121,48 +84,54 @@ void RoomGrid::Rm_Click(int room) {
     selectedRoom_ = static_cast<std::int16_t>(room);
 }
 
-void RoomGrid::Rm_DblClick(int room) {
-    if (!app_.romHolder().isRomOpen()) {
+void RoomGrid::openRoom(int room) {
+    if (!document_.isOpen()) {
         return;
     }
-    app_.openRoomEditor(cache_.roomSet(), static_cast<std::int16_t>(room));
+    if (messages_.attempt(this, [&] { document_.openRoom(static_cast<std::int16_t>(room)); })) {
+        // Opened again, a room's cell is green again even if a click made it blue meanwhile.
+        cell(static_cast<std::int16_t>(room))->setColor(kCellGreen);
+        emit roomOpened(room);
+    }
 }
 
-void RoomGrid::EditRoomButton_Click() {
+void RoomGrid::openSelectedRoom() {
     if (selectedRoom_ == -1) {
-        app_.tell(this, QString::fromUtf8(kNoRoomSelected));
+        messages_.show(this, QString::fromUtf8(kNoRoomSelected));
         return;
     }
-    Rm_DblClick(selectedRoom_);
+    openRoom(selectedRoom_);
 }
 
-void RoomGrid::LP_Load(std::int16_t level) {
-    const std::int16_t set = cache_.roomSet();
-    if (!roomSetHoldsLevel(set, level)) {
-        app_.tell(this, QString::fromUtf8(kLevelNotInRoomSet).arg(level));
+// The cell of the room the room editor shows is green while it shows it; the cell it showed before turns
+// blue, selected or not.
+void RoomGrid::showOpenRoom() {
+    const auto& open = document_.openRoom();
+    const std::int16_t shown = open ? open->room : std::int16_t{-1};
+    if (shown == editedRoom_) {
         return;
     }
-    const LevelId shown{set <= 2 ? 1 : 2, level};
-    // Read before any window changes: a record that cannot be read shows nothing but the reason.
-    LevelRecord record;
-    if (!app_.attempt(
-            this, [&] { record = readLevelRecord(app_.romHolder().romPath(), shown.quest, shown.level); })) {
-        return;
+    if (editedRoom_ != -1) {
+        cell(editedRoom_)->setColor(kCellBlue);
     }
-    LevelDialog& dialog = app_.levelProperties();
-    dialog.load(shown, record);
-    dialog.exec();
+    if (shown != -1) {
+        cell(shown)->setColor(kCellGreen);
+    }
+    editedRoom_ = shown;
 }
 
 void RoomGrid::bringBack() {
     if (dismissed_) {
         dismissed_ = false;
-        app_.showChild(this);
+        if (QWidget* frame = parentWidget()) {
+            frame->show();
+        }
+        show();
     }
 }
 
 void RoomGrid::closeEvent(QCloseEvent* event) {
-    if (app_.exiting()) {
+    if (closing_) {
         event->accept();
         return;
     }
@@ -171,6 +140,7 @@ void RoomGrid::closeEvent(QCloseEvent* event) {
     if (QWidget* frame = parentWidget()) {
         frame->hide();
     }
+    emit dismissed();
 }
 
 }  // namespace varnel

@@ -1,7 +1,8 @@
 #include "shell/about_box.h"
 
 #include "shell/app_icon.h"
-#include "shell/application.h"
+#include "shell/system_info.h"
+#include "widgets/messages.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,7 +49,8 @@ QFrame* makeLine(QWidget* parent) {
 
 }  // namespace
 
-AboutBox::AboutBox(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+AboutBox::AboutBox(const Messages& messages, SystemInfo& systemInfo, QWidget* parent)
+    : QDialog(parent), messages_(messages), systemInfo_(systemInfo) {
     setObjectName("frmAbout");
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -75,8 +77,8 @@ AboutBox::AboutBox(Application& app, QWidget* parent) : QDialog(parent), app_(ap
     cmdOK->setDefault(true);
     cmdSysInfo = new QPushButton("&System Info...", this);
     cmdSysInfo->setObjectName("cmdSysInfo");
-    connect(cmdOK, &QPushButton::clicked, this, &AboutBox::cmdOK_Click);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutBox::cmdSysInfo_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &AboutBox::accept);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &AboutBox::startSystemInfo);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(lblTitle);
@@ -98,10 +100,10 @@ AboutBox::AboutBox(Application& app, QWidget* parent) : QDialog(parent), app_(ap
     layout->addWidget(makeLine(this));
     layout->addLayout(buttons);
     setFixedWidth(440);
-    Change(0);
+    showTextsFor(0);
 }
 
-void AboutBox::Change(std::int16_t about) {
+void AboutBox::showTextsFor(std::int16_t about) {
     if (about < 0 || about >= static_cast<std::int16_t>(kAboutTexts.size())) {
         return;
     }
@@ -112,13 +114,9 @@ void AboutBox::Change(std::int16_t about) {
     lblDescription->setText(QString::fromUtf8(texts.description));
 }
 
-void AboutBox::cmdOK_Click() {
-    accept();
-}
-
-void AboutBox::cmdSysInfo_Click() {
-    if (!app_.systemInfo().start()) {
-        app_.tell(this, QString::fromUtf8(kSysInfoUnavailable));
+void AboutBox::startSystemInfo() {
+    if (!systemInfo_.start()) {
+        messages_.show(this, QString::fromUtf8(kSysInfoUnavailable));
     }
 }
 

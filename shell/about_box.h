@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace varnel {
 
-class Application;
+class Messages;
+class SystemInfo;
 
 // The About box, telling about either the editor as a whole or its column editor, with a way into the
 // system's information tool. It hides when dismissed and keeps its texts until the next Change.
@@ -17,17 +18,17 @@ class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    AboutBox(Application& app, QWidget* parent);
+    AboutBox(const Messages& messages, SystemInfo& systemInfo, QWidget* parent);
 
     // 0: the editor's texts, 1: the column editor's; any other value changes nothing.
-    void Change(std::int16_t about);
+    void showTextsFor(std::int16_t about);
 
 private slots:
-    void cmdOK_Click();
-    void cmdSysInfo_Click();
+    void startSystemInfo();
 
 private:
-    Application& app_;
+    const Messages& messages_;
+    SystemInfo& systemInfo_;
     QLabel* picIcon = nullptr;
     QLabel* lblTitle = nullptr;
     QLabel* lblVersion = nullptr;

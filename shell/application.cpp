@@ -2,18 +2,17 @@
 
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
-#include "columns/column_picture_library.h"
 #include "levels/level_dialog.h"
 #include "roomdialogs/layout_dialog.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/door_dialog.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/room_cell.h"
 #include "roommap/room_grid.h"
 #include "shell/about_box.h"
 #include "shell/image_path_window.h"
 #include "shell/main_window.h"
 #include "shell/warnings_window.h"
+#include "widgets/column_picture_library.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,11 +20,14 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
-#include <exception>
-
 namespace varnel {
 
-Application::Application() = default;
+Application::Application() {
+    document_.setDefaultPath(toPath(ImagePathWindow::defaultLocation()));
+    undoGroup_.addStack(&document_.roomHistory());
+    undoGroup_.addStack(&document_.levelHistory());
+    undoGroup_.addStack(&document_.layoutHistory());
+}
 
 // The main window takes its children with it; the QPointers see them go.
 Application::~Application() = default;
@@ -47,15 +49,16 @@ int Application::run() {
 MainWindow& Application::mainWindow() {
     if (!main_) {
         main_ = std::make_unique<MainWindow>(*this);
+        messages_.setMainWindow(main_.get());
     }
     return *main_;
 }
 
-ImagePathWindow& Application::romHolder() {
-    if (!romHolder_) {
-        romHolder_ = new ImagePathWindow(*this, &mainWindow());
+ImagePathWindow& Application::imagePathWindow() {
+    if (!imagePath_) {
+        imagePath_ = new ImagePathWindow(document_, &mainWindow());
     }
-    return *romHolder_;
+    return *imagePath_;
 }
 
 RoomGrid& Application::roomGrid() {
@@ -63,56 +66,68 @@ RoomGrid& Application::roomGrid() {
         // The grid is a child of the main window: the main window and its start state come first, then the
         // grid changes that state ("Save" enabled).
         mainWindow();
-        grid_ = new RoomGrid(*this);
+        grid_ = new RoomGrid(document_, messages_);
         addChild(grid_, true);
+        QObject::connect(grid_, &RoomGrid::roomOpened, grid_, [this] { showRoomWindows(); });
+        mainWindow().saveMenu()->setEnabled(true);
     }
     return *grid_;
 }
 
 AboutBox& Application::aboutBox() {
     if (!about_) {
-        about_ = new AboutBox(*this, &mainWindow());
+        about_ = new AboutBox(messages_, systemInfo_, &mainWindow());
     }
     return *about_;
 }
 
-WarningsWindow& Application::warningForm() {
+WarningsWindow& Application::warningsWindow() {
     if (!warnings_) {
         warnings_ = new WarningsWindow(&mainWindow());
     }
     return *warnings_;
 }
 
-LevelDialog& Application::levelProperties() {
-    if (!levelProperties_) {
-        levelProperties_ = new LevelDialog(*this, &mainWindow());
+LevelDialog& Application::levelDialog() {
+    if (!levelDialog_) {
+        levelDialog_ = new LevelDialog(document_, messages_, &mainWindow());
     }
-    return *levelProperties_;
+    return *levelDialog_;
 }
 
 ColumnEditor& Application::columnEditor() {
     if (!columnEditor_) {
-        const ColumnPictureLibrary& pictures = columnPictures();
-        columnEditor_ = new ColumnEditor(*this, pictures);
+        ColumnPicker& picker = columnPicker();
+        columnEditor_ = new ColumnEditor(document_, messages_, columnPictures(), picker);
         // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.
         addChild(columnEditor_, true)->move(0, 0);
-        columnEditor_->Form_Load();
+        QObject::connect(columnEditor_, &ColumnEditor::quitRequested, columnEditor_,
+                         [this] { quitColumnEditor(); });
+        QObject::connect(columnEditor_, &ColumnEditor::warningsRequested, columnEditor_,
+                         [this] { showWarnings(); });
+        QObject::connect(columnEditor_, &ColumnEditor::aboutRequested, columnEditor_,
+                         [this] { showAbout(1); });
     }
     return *columnEditor_;
 }
 
 ColumnPicker& Application::columnPicker() {
     if (!picker_) {
-        picker_ = new ColumnPicker(*this, columnPictures(), &mainWindow());
+        picker_ = new ColumnPicker(columnPictures(), &mainWindow());
     }
     return *picker_;
 }
 
 RoomEditor& Application::roomEditor() {
     if (!roomEditor_) {
-        mainWindow();
-        roomEditor_ = new RoomEditor(*this);
+        const ColumnPictureLibrary& pictures = columnPictures();
+        DoorDialog& doors = doorDialog();
+        roomEditor_ = new RoomEditor(document_, messages_, pictures, doors);
         addChild(roomEditor_, true);
+        QObject::connect(roomEditor_, &RoomEditor::layoutChoiceRequested, roomEditor_,
+                         [this](std::uint8_t special) { chooseLayoutForRoom(special); });
+        QObject::connect(roomEditor_, &RoomEditor::closing, roomEditor_,
+                         [this] { closeRoomWindows(roomEditor_.data()); });
     }
     return *roomEditor_;
 }
@@ -120,30 +135,26 @@ RoomEditor& Application::roomEditor() {
 RoomProperties& Application::roomProperties() {
     if (!roomProperties_) {
         mainWindow();
-        roomProperties_ = new RoomProperties(*this);
+        roomProperties_ = new RoomProperties(document_, messages_);
         addChild(roomProperties_, true);
+        QObject::connect(roomProperties_, &RoomProperties::closing, roomProperties_,
+                         [this] { closeRoomWindows(roomProperties_.data()); });
     }
     return *roomProperties_;
 }
 
-DoorDialog& Application::doorSelect() {
-    if (!doorSelect_) {
-        doorSelect_ = new DoorDialog(*this, &mainWindow());
-        // "OK" shows the chosen door on the room editor's side.
-        QObject::connect(doorSelect_, &DoorDialog::doorChosen, doorSelect_, [this](Side side) {
-            if (roomEditor_) {
-                roomEditor_->drawDoor(side);
-            }
-        });
+DoorDialog& Application::doorDialog() {
+    if (!doorDialog_) {
+        doorDialog_ = new DoorDialog(&mainWindow());
     }
-    return *doorSelect_;
+    return *doorDialog_;
 }
 
-LayoutDialog& Application::roomSelect() {
-    if (!roomSelect_) {
-        roomSelect_ = new LayoutDialog(*this, &mainWindow());
+LayoutDialog& Application::layoutDialog() {
+    if (!layoutDialog_) {
+        layoutDialog_ = new LayoutDialog(document_, messages_, columnPictures(), &mainWindow());
     }
-    return *roomSelect_;
+    return *layoutDialog_;
 }
 
 const ColumnPictureLibrary& Application::columnPictures() {
@@ -151,24 +162,6 @@ const ColumnPictureLibrary& Application::columnPictures() {
         columnPictures_ = std::make_unique<ColumnPictureLibrary>();
     }
     return *columnPictures_;
-}
-
-void Application::tell(QWidget* parent, const QString& text) {
-    messages_.show(parent != nullptr ? parent : main_.get(), text);
-}
-
-bool Application::attempt(QWidget* parent, const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const std::exception& error) {
-        // ImageError, and the std::invalid_argument / std::out_of_range of the codecs and the cache: their
-        // texts are written to be shown as they are.
-        tell(parent, QString::fromUtf8(error.what()));
-    } catch (...) {
-        tell(parent, QStringLiteral("The command could not be completed."));
-    }
-    return false;
 }
 
 QMdiSubWindow* Application::addChild(QWidget* window, bool fixedToolWindow) {
@@ -250,18 +243,48 @@ void closeWindow(QWidget* window) {
 
 }  // namespace
 
-void Application::closeChild(QWidget* window) {
-    closeWindow(window);
+void Application::showRoomWindows() {
+    messages_.attempt(&roomGrid(), [&] {
+        RoomEditor& editor = roomEditor();
+        RoomProperties& properties = roomProperties();
+        if (!roomWindowsPlaced_) {
+            roomWindowsPlaced_ = true;
+            placeRoomWindows(mainWindow().workspace(), &roomGrid(), &editor, &properties);
+        }
+        showChild(&editor);
+        showChild(&properties);
+    });
+}
+
+void Application::closeRoomWindows(QWidget* closed) {
+    if (!document_.openRoom()) {
+        return;  // closed already, or never opened
+    }
+    document_.closeRoom();
+    // At exit the other window is next in the closing order anyway.
+    if (!exiting_) {
+        closeWindow(closed == roomEditor_.data() ? static_cast<QWidget*>(roomProperties_.data())
+                                                 : static_cast<QWidget*>(roomEditor_.data()));
+    }
 }
 
 void Application::closeWindowsForExit() {
     exiting_ = true;
-    // The order the editor's windows close in. The level properties dialog, modal over all of them, goes
-    // before the rest.
-    const QPointer<QWidget> order[] = {levelProperties_.data(), picker_.data(),     doorSelect_.data(),
-                                       about_.data(),           romHolder_.data(),  roomEditor_.data(),
-                                       roomProperties_.data(),  roomSelect_.data(), columnEditor_.data(),
-                                       warnings_.data(),        grid_.data()};
+    if (doorDialog_) {
+        doorDialog_->letClose();
+    }
+    if (grid_) {
+        grid_->letClose();
+    }
+    if (columnEditor_) {
+        columnEditor_->letClose();
+    }
+    // The order the editor's windows close in. The level dialog, modal over all of them, goes before the
+    // rest.
+    const QPointer<QWidget> order[] = {levelDialog_.data(),    picker_.data(),       doorDialog_.data(),
+                                       about_.data(),          imagePath_.data(),    roomEditor_.data(),
+                                       roomProperties_.data(), layoutDialog_.data(), columnEditor_.data(),
+                                       warnings_.data(),       grid_.data()};
     for (const QPointer<QWidget>& window : order) {
         closeWindow(window.data());
     }
@@ -273,81 +296,6 @@ void Application::endRun() {
     if (running_) {
         QApplication::exit(0);
     }
-}
-
-void Application::openRoomEditor(std::int16_t roomSet, std::int16_t room) {
-    RoomGrid& grid = roomGrid();
-    // Rooms come from the cache: one that holds no set of this image has no room of it to show.
-    if (!grid.holdsRoomSetOf(romHolder().romPath())) {
-        tell(&grid, grid.roomSetUnreadMessage(romHolder().romPath(), kNoRoomOpened));
-        return;
-    }
-    attempt(&grid, [&] {
-        RoomEditor& editor = roomEditor();
-        RoomProperties& properties = roomProperties();
-        const std::int16_t shownSet = editor.roomSet();
-        const QColor shownColour = grid.cell(editor.getPointer())->color();
-        editor.setRoomSet(roomSet);
-        grid.cell(editor.getPointer())->setColor(kCellBlue);
-        try {
-            editor.init(room);
-        } catch (...) {
-            editor.setRoomSet(shownSet);
-            grid.cell(editor.getPointer())->setColor(shownColour);
-            throw;
-        }
-        mainWindow().saveCurrentMenu()->setEnabled(true);
-        if (!roomWindowsPlaced_) {
-            roomWindowsPlaced_ = true;
-            placeRoomWindows(mainWindow().workspace(), &grid, &editor, &properties);
-        }
-        showChild(&editor);
-        showChild(&properties);
-    });
-}
-
-void Application::roomSetLoaded() {
-    if (!roomEditor_ || !roomEditor_->isOpen()) {
-        return;
-    }
-    RoomEditor& editor = *roomEditor_;
-    const std::int16_t set = roomGrid().cache().roomSet();
-    const bool reloaded = attempt(&editor, [&] {
-        const std::int16_t shownSet = editor.roomSet();
-        editor.setRoomSet(set);
-        try {
-            editor.init(editor.getPointer());
-        } catch (...) {
-            editor.setRoomSet(shownSet);
-            throw;
-        }
-    });
-    if (!reloaded) {
-        editor.closeWindow();
-    }
-}
-
-void Application::saveCurrentRoom() {
-    // The menu item is enabled only while a room is open in the room editor.
-    if (roomEditor_ && roomEditor_->isOpen()) {
-        roomEditor_->Save_Menu_Click();
-    }
-}
-
-void Application::imageOpened() {
-    if (columnEditor_) {
-        columnEditor_->imageOpened();
-    }
-}
-
-void Application::openColumnEditor() {
-    ColumnEditor* editor = nullptr;
-    // If the editor cannot be built the grid stays, so the user is never left without a window.
-    if (!attempt(&mainWindow(), [&] { editor = &columnEditor(); })) {
-        return;
-    }
-    hideChild(&roomGrid());
-    showChild(editor);
 }
 
 }  // namespace varnel

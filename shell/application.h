@@ -1,14 +1,15 @@
 #pragma once
 
-#include "romdata/constants.h"
-#include "shell/messages.h"
+#include "document/image_document.h"
 #include "shell/system_info.h"
+#include "widgets/messages.h"
 
 #include <QPointer>
 #include <QString>
+#include <QUndoGroup>
 
 #include <cstdint>
-#include <functional>
+#include <filesystem>
 #include <memory>
 
 class QMdiSubWindow;
@@ -16,23 +17,24 @@ class QWidget;
 
 namespace varnel {
 
-class MainWindow;
-class ColumnPictureLibrary;
+class AboutBox;
+class ColumnEditor;
 class ColumnPicker;
+class ColumnPictureLibrary;
 class DoorDialog;
 class ImagePathWindow;
-class RoomEditor;
-class RoomProperties;
 class LayoutDialog;
-class RoomGrid;
 class LevelDialog;
-class AboutBox;
+class MainWindow;
+class RoomEditor;
+class RoomGrid;
+class RoomProperties;
 class WarningsWindow;
-class ColumnEditor;
 
-// One run of the editor: owns every window, builds each on its first use, lets the windows reach each other
-// through it, and closes them all in a fixed order when the editor ends. Nothing of this lives in globals, so
-// a test can start a fresh editor on the shared QApplication.
+// One run of the editor: owns the document and every window, builds each window on its first use with the
+// document and the one way to tell the user something, places the windows, carries out the menus' commands,
+// and closes the windows in a fixed order when the editor ends. Nothing of this lives in globals, so a test
+// can start a fresh editor on the shared QApplication.
 class Application {
 public:
     Application();
@@ -45,88 +47,101 @@ public:
     // start() and then the event loop until the main window closes; returns the exit code.
     int run();
 
+    ImageDocument& document() { return document_; }
+    Messages& messages() { return messages_; }
+    SystemInfo& systemInfo() { return systemInfo_; }
+    // The histories of the editing windows; "Undo" and "Redo" act on the active window's.
+    QUndoGroup& undoGroup() { return undoGroup_; }
+
     // The windows, each created on first use and the same object for the rest of the run.
     MainWindow& mainWindow();
-    ImagePathWindow& romHolder();
+    ImagePathWindow& imagePathWindow();
     RoomGrid& roomGrid();
     AboutBox& aboutBox();
-    WarningsWindow& warningForm();
-    // The level properties dialog: each opening loads it anew (LevelDialog::load).
-    LevelDialog& levelProperties();
+    WarningsWindow& warningsWindow();
+    LevelDialog& levelDialog();
     // The column editor and its picker draw with the column pictures: like columnPictures(), their first use
     // throws std::runtime_error when the pictures cannot be loaded.
     ColumnEditor& columnEditor();
     ColumnPicker& columnPicker();
     RoomEditor& roomEditor();
     RoomProperties& roomProperties();
-    DoorDialog& doorSelect();
-    LayoutDialog& roomSelect();
+    DoorDialog& doorDialog();
+    LayoutDialog& layoutDialog();
 
     // The column pictures, loaded on first use and shared by every window that draws columns. Throws
-    // std::runtime_error when the pictures cannot be loaded; call it inside attempt().
+    // std::runtime_error when the pictures cannot be loaded; call it inside Messages::attempt.
     const ColumnPictureLibrary& columnPictures();
 
-    Constants& constants() { return constants_; }
-    Messages& messages() { return messages_; }
-    SystemInfo& systemInfo() { return systemInfo_; }
+    // --- the commands of the menus and windows; each reports its own failure ---
 
-    // Shows a modal message box over `parent` (the main window when null).
-    void tell(QWidget* parent, const QString& text);
+    // Opens an image; false, with the user told why, when it cannot be.
+    bool openImage(const std::filesystem::path& image);
+    // Makes a room set the active one; false, with the user told why, when it cannot be read.
+    bool chooseRoomSet(int set);
+    void saveRoomSet();
+    // "Save (Current Room only)": what the exit boxes hold, then the room.
+    void saveRoom();
+    void openColumnEditor();
+    void quitColumnEditor();
+    // Shows the properties of a level of the active room set's quest in the modal level dialog and returns
+    // when it has closed.
+    void openLevel(int level);
+    // 0: the editor's About box, 1: the column editor's.
+    void showAbout(int about);
+    void showWarnings();
+    void copyRoom();
+    void pasteRoom();
+    void copyLayout();
+    void pasteLayout();
 
-    // Runs one user command that may fail. Whatever it throws (a file that cannot be read or written, a value
-    // a codec or the cache refuses) is shown to the user over `parent` and false is returned; nothing thrown
-    // ever reaches Qt's event loop. A command changes the windows only after its last step that can fail.
-    bool attempt(QWidget* parent, const std::function<void()>& command);
+    // The window the user works in now (null for none): "Undo" acts on its history, and "Copy" and "Paste"
+    // on its record.
+    void activeWindowChanged(QWidget* window);
 
     // Shows a window that lives inside the main window's workspace.
     void showChild(QWidget* window);
     // Hides a window of the workspace, frame and all; it keeps its state for the next showChild.
     void hideChild(QWidget* window);
-    // Closes a window, with its frame when it lives inside the workspace, as the user's close box does.
-    void closeChild(QWidget* window);
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
-    // hiding, which is how the room grid tells the user's close box from the end of the editor.
+    // hiding.
     void closeWindowsForExit();
     bool exiting() const { return exiting_; }
     // Ends the event loop of run(); outside it (in tests) there is nothing to end.
     void endRun();
 
-    // Entry points of windows that join the editor later; each is called from the menu or the grid already.
-    void openRoomEditor(std::int16_t roomSet, std::int16_t room);
-    // The room grid has loaded a room set (another set, or the set of another image): an open room editor
-    // shows its room again from that set, so it never shows a room of one set under the caption of another.
-    void roomSetLoaded();
-    void saveCurrentRoom();
-    // An image has been opened: a column editor that exists shows its layout as that image holds it.
-    void imageOpened();
-    void openColumnEditor();
-
 private:
     QMdiSubWindow* addChild(QWidget* window, bool fixedToolWindow);
+    void showRoomWindows();
+    // The room editor or the room properties window was closed: the room is closed, and so is the other.
+    void closeRoomWindows(QWidget* closed);
+    void chooseLayoutForRoom(std::uint8_t specialLayout);
 
-    Constants constants_;
+    // The document and the helpers outlive the windows, which are destroyed with the main window first.
+    ImageDocument document_;
     Messages messages_;
     SystemInfo systemInfo_;
+    QUndoGroup undoGroup_;
     bool exiting_ = false;
     bool running_ = false;
     bool roomWindowsPlaced_ = false;
 
+    std::unique_ptr<ColumnPictureLibrary> columnPictures_;
     // Owned here; every other window is a Qt child of it and goes with it. The QPointers empty themselves if
     // a window is ever destroyed, so the next use builds it again.
-    std::unique_ptr<ColumnPictureLibrary> columnPictures_;
     std::unique_ptr<MainWindow> main_;
-    QPointer<ImagePathWindow> romHolder_;
+    QPointer<ImagePathWindow> imagePath_;
     QPointer<RoomGrid> grid_;
     QPointer<AboutBox> about_;
     QPointer<WarningsWindow> warnings_;
-    QPointer<LevelDialog> levelProperties_;
+    QPointer<LevelDialog> levelDialog_;
     QPointer<ColumnEditor> columnEditor_;
     QPointer<ColumnPicker> picker_;
     QPointer<RoomEditor> roomEditor_;
     QPointer<RoomProperties> roomProperties_;
-    QPointer<DoorDialog> doorSelect_;
-    QPointer<LayoutDialog> roomSelect_;
+    QPointer<DoorDialog> doorDialog_;
+    QPointer<LayoutDialog> layoutDialog_;
 };
 
 }  // namespace varnel

@@ -1,9 +1,7 @@
 #include "shell/image_path_window.h"
 
+#include "document/image_document.h"
 #include "romdata/image_messages.h"
-#include "roommap/room_grid.h"
-#include "shell/application.h"
-#include "shell/main_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,12 +20,12 @@ QString pathText(const std::filesystem::path& path) {
     return QString::fromStdString(image_messages::displayPath(path));
 }
 
-ImagePathWindow::ImagePathWindow(Application& app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app) {
+ImagePathWindow::ImagePathWindow(ImageDocument& document, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document) {
     setObjectName("OpenROM");
     setWindowTitle("ROM destination");
 
-    romPath_ = toPath(defaultLocation());
-    RomLocation = new QLineEdit(defaultLocation(), this);
+    RomLocation = new QLineEdit(this);
     RomLocation->setObjectName("RomLocation");
     RomLocation->setAccessibleName("ROM location");
     openButton = new QPushButton("Open!", this);
@@ -37,9 +35,10 @@ ImagePathWindow::ImagePathWindow(Application& app, QWidget* parent) : QWidget(pa
     layout->addWidget(RomLocation, 1);
     layout->addWidget(openButton);
 
-    romOpen_ = false;
     RomLocation->setEnabled(false);
     openButton->setEnabled(false);
+    connect(&document_, &ImageDocument::imageOpened, this, &ImagePathWindow::showPath);
+    showPath();
 }
 
 QString ImagePathWindow::defaultLocation() {
@@ -50,18 +49,8 @@ QString ImagePathWindow::romLocation() const {
     return RomLocation->text();
 }
 
-void ImagePathWindow::setRomLocation(const std::filesystem::path& path) {
-    romPath_ = path;
-    RomLocation->setText(pathText(path));
-}
-
-void ImagePathWindow::openButton_Click() {
-    romOpen_ = true;
-    app_.mainWindow().Enables();
-    hide();
-    RoomGrid& grid = app_.roomGrid();
-    grid.loadRoomSet(grid.cache().roomSet());
-    app_.imageOpened();
+void ImagePathWindow::showPath() {
+    RomLocation->setText(pathText(document_.path()));
 }
 
 }  // namespace varnel

@@ -9,37 +9,29 @@ class QPushButton;
 
 namespace varnel {
 
-class Application;
+class ImageDocument;
 
-// Holds the path of the image every access reads and whether an image has been opened. The user never sees
-// this window; its controls stay disabled.
+// "ROM destination": shows the path of the document's image. The user never sees this window; its controls
+// stay disabled, and it holds nothing of its own.
 class ImagePathWindow : public QWidget {
     Q_OBJECT
 
 public:
-    ImagePathWindow(Application& app, QWidget* parent);
+    ImagePathWindow(ImageDocument& document, QWidget* parent);
 
     // The image's path as the user reads it.
     QString romLocation() const;
-    // The image's path as the file system names it.
-    const std::filesystem::path& romPath() const { return romPath_; }
-    void setRomLocation(const std::filesystem::path& path);
-
-    bool isRomOpen() const { return romOpen_; }
 
     // The path before the user has opened an image.
     static QString defaultLocation();
 
-public slots:
-    // Makes the path in RomLocation the open image: unlocks the menus and loads the active room set.
-    void openButton_Click();
+private slots:
+    void showPath();
 
 private:
-    Application& app_;
+    ImageDocument& document_;
     QLineEdit* RomLocation = nullptr;
     QPushButton* openButton = nullptr;
-    std::filesystem::path romPath_;
-    bool romOpen_ = false;
 };
 
 // A Qt file name as the file system sees it.

@@ -1,14 +1,9 @@
 #include "shell/main_window.h"
 
-#include "romdata/image_access.h"
-#include "romdata/image_header.h"
-#include "romdata/room_set_cache.h"
-#include "roommap/room_grid.h"
-#include "shell/about_box.h"
+#include "document/image_document.h"
 #include "shell/app_icon.h"
 #include "shell/application.h"
-#include "shell/child_menus.h"
-#include "shell/image_path_window.h"
+#include "widgets/child_menus.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,11 +11,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 
 namespace varnel {
 
-bool roomSetHoldsLevel(std::int16_t set, int level) {
+bool roomSetHoldsLevel(int set, int level) {
     const bool laterLevels = set == 2 || set == 4;
     return laterLevels ? level >= 7 && level <= 9 : level >= 1 && level <= 6;
 }
@@ -47,8 +41,14 @@ MainWindow::MainWindow(Application& app) : app_(app) {
     Editor_Menu->menuAction()->setEnabled(false);
     showRoomSet(1);
     DPM->menuAction()->setEnabled(false);
+    // "Save" waits for the room grid; "Save (Current Room only)" for a room.
     Save_Menu->setEnabled(false);
     Save_Cur_Menu->setEnabled(false);
+
+    ImageDocument& document = app_.document();
+    connect(&document, &ImageDocument::imageOpened, this, &MainWindow::unlockImageMenus);
+    connect(&document, &ImageDocument::roomSetLoaded, this, &MainWindow::showRoomSet);
+    connect(&document, &ImageDocument::roomChanged, this, &MainWindow::showOpenRoom);
 }
 
 // The workspace outlives this part of the frame while the children go; it must not report to it meanwhile.
@@ -56,14 +56,13 @@ MainWindow::~MainWindow() {
     disconnect(workspace_, nullptr, this, nullptr);
 }
 
-void MainWindow::Enables() {
+void MainWindow::unlockImageMenus() {
     Column_Editor_Menu->setEnabled(true);
     Editor_Menu->menuAction()->setEnabled(true);
-    app_.roomGrid().editRoomButton()->setEnabled(true);
     DPM->menuAction()->setEnabled(true);
 }
 
-void MainWindow::showRoomSet(std::int16_t set) {
+void MainWindow::showRoomSet(int set) {
     if (set >= 1 && set <= 4) {
         roomSetItems_.at(static_cast<std::size_t>(set - 1))->setChecked(true);
     }
@@ -72,56 +71,24 @@ void MainWindow::showRoomSet(std::int16_t set) {
     }
 }
 
-void MainWindow::chooseRoomSet(std::int16_t set) {
-    RoomGrid& grid = app_.roomGrid();
-    // The item's check mark has already moved; if the set cannot be read it goes back with everything else.
-    showRoomSet(grid.loadRoomSet(set) ? set : grid.cache().roomSet());
-    grid.bringBack();
+void MainWindow::showOpenRoom() {
+    Save_Cur_Menu->setEnabled(app_.document().openRoom().has_value());
 }
 
-void MainWindow::open_menu_Click() {
-    ImagePathWindow& rom = app_.romHolder();
-    const std::filesystem::path current = rom.isRomOpen() ? rom.romPath() : std::filesystem::path();
+void MainWindow::openImage() {
+    const std::filesystem::path current =
+        app_.document().isOpen() ? app_.document().path() : std::filesystem::path();
     const std::filesystem::path name = openDialog_.ask(this);
     if (name.empty()) {
         return;  // cancelled: the open image, its room set and every window stay as they are
     }
-    // A file the editor could not work with is refused here, before the path, the menus or the cache change;
-    // the dialog comes up on the open image again next time.
-    if (!app_.attempt(this, [&] { checkImageForEditing(name); })) {
+    // A file the editor could not work with is refused, and the dialog comes up on the open image again.
+    if (!app_.openImage(name)) {
         openDialog_.setFileName(current);
-        return;
     }
-    rom.setRomLocation(name);
-    rom.openButton_Click();
-    app_.roomGrid().bringBack();
 }
 
-void MainWindow::Save_Menu_Click() {
-    ImagePathWindow& rom = app_.romHolder();
-    if (!rom.isRomOpen()) {
-        app_.tell(this, QString::fromUtf8(kOpenImageFirst));
-        return;
-    }
-    // The cache may hold no room set at all (the image's first load failed), or the rooms of the image open
-    // before (the load of this one failed): neither may be written over the rooms of this image.
-    RoomGrid& grid = app_.roomGrid();
-    if (!grid.holdsRoomSetOf(rom.romPath())) {
-        app_.tell(this, grid.roomSetUnreadMessage(rom.romPath()));
-        return;
-    }
-    bool saved = false;
-    if (!app_.attempt(this, [&] { saved = grid.cache().SaveAllRooms(rom.romPath()); })) {
-        return;
-    }
-    app_.tell(this, QString::fromUtf8(saved ? kRoomSetSaved : kNoRoomSetToSave));
-}
-
-void MainWindow::Save_Cur_Menu_Click() {
-    app_.saveCurrentRoom();
-}
-
-void MainWindow::Exit_Menu_Click() {
+void MainWindow::exitEditor() {
     app_.closeWindowsForExit();
     close();
 }
@@ -135,20 +102,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     app_.endRun();
 }
 
-void MainWindow::Column_Editor_Menu_Click() {
-    app_.openColumnEditor();
-}
-
-void MainWindow::LP_Click(int level) {
-    app_.roomGrid().LP_Load(static_cast<std::int16_t>(level));
-}
-
-void MainWindow::About_Menu_Click() {
-    AboutBox& about = app_.aboutBox();
-    about.Change(0);
-    about.exec();
-}
-
 void MainWindow::showMenusOf(QMdiSubWindow* activated) {
     // While a dialog is over the frame no child is active, yet the one that was keeps its menus.
     QMdiSubWindow* child = activated != nullptr ? activated : workspace_->currentSubWindow();
@@ -159,8 +112,11 @@ void MainWindow::showMenusOf(QMdiSubWindow* activated) {
             for (QMenu* menu : own->ownMenus()) {
                 wanted << menu->menuAction();
             }
+            // "Edit" follows the window's first menu, as it follows "File" in the frame's.
+            wanted.insert(wanted.isEmpty() ? 0 : 1, Edit_Menu->menuAction());
         }
     }
+    app_.activeWindowChanged(child != nullptr && !child->isHidden() ? child->widget() : nullptr);
     QMenuBar* bar = menuBar();
     if (bar->actions() == wanted) {
         return;

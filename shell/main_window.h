@@ -19,6 +19,8 @@ namespace varnel {
 class Application;
 
 // The editor's frame: the workspace that holds the child windows, and the menus that reach everything else.
+// The menus follow the document: what needs an open image unlocks when one opens, the room set's check mark
+// and levels follow the active set, and "Save (Current Room only)" is there while a room is open.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -26,41 +28,34 @@ public:
     explicit MainWindow(Application& app);
     ~MainWindow() override;
 
-    // Unlocks what needs an open image.
-    void Enables();
-
-    // Makes a room set the active one: check mark, level items and the cache follow. If the set cannot be
-    // read from the image, the user is told and everything stays on the set that was active.
-    void chooseRoomSet(std::int16_t set);
-
     QMdiArea* workspace() const { return workspace_; }
     OpenFileDialog& openDialog() { return openDialog_; }
     QAction* saveMenu() const { return Save_Menu; }
     QAction* saveCurrentMenu() const { return Save_Cur_Menu; }
     // Level item 1 to 9.
     QAction* levelItem(int level) const { return LP.at(static_cast<std::size_t>(level - 1)); }
+    // The items of the "Edit" menu that act on the room or on the layout.
+    QAction* copyRoomItem() const { return Copy_Room_Menu; }
+    QAction* pasteRoomItem() const { return Paste_Room_Menu; }
+    QAction* copyLayoutItem() const { return Copy_Layout_Menu; }
+    QAction* pasteLayoutItem() const { return Paste_Layout_Menu; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void open_menu_Click();
-    void Save_Menu_Click();
-    void Save_Cur_Menu_Click();
-    void Exit_Menu_Click();
-    void D1_1_Click() { chooseRoomSet(1); }
-    void D1_2_Click() { chooseRoomSet(2); }
-    void D2_1_Click() { chooseRoomSet(3); }
-    void D2_2_Click() { chooseRoomSet(4); }
-    void Column_Editor_Menu_Click();
-    void LP_Click(int level);
-    void About_Menu_Click();
-    // Puts the menus of the active child window in the menu bar: its own if it has any, else the frame's.
+    void openImage();
+    void exitEditor();
+    // Puts the menus of the active child window in the menu bar: its own if it has any, with "Edit", else the
+    // frame's.
     void showMenusOf(QMdiSubWindow* activated);
+    void unlockImageMenus();
+    void showRoomSet(int set);
+    void showOpenRoom();
 
 private:
     void buildMenus();
-    void showRoomSet(std::int16_t set);
+    void buildEditMenu();
 
     Application& app_;
     QMdiArea* workspace_ = nullptr;
@@ -72,6 +67,13 @@ private:
     QAction* Save_Cur_Menu = nullptr;
     QAction* dash_0 = nullptr;
     QAction* Exit_Menu = nullptr;
+    QMenu* Edit_Menu = nullptr;
+    QAction* Undo_Menu = nullptr;
+    QAction* Redo_Menu = nullptr;
+    QAction* Copy_Room_Menu = nullptr;
+    QAction* Paste_Room_Menu = nullptr;
+    QAction* Copy_Layout_Menu = nullptr;
+    QAction* Paste_Layout_Menu = nullptr;
     QMenu* Editor_Menu = nullptr;
     QMenu* set_selecter = nullptr;
     QActionGroup* roomSets_ = nullptr;
@@ -86,11 +88,9 @@ private:
 };
 
 inline constexpr const char* kRoomSetSaved = "Room set saved!";
-inline constexpr const char* kOpenImageFirst =
-    "No image is open yet, so there is nothing to save into. Open one with File > Open Rom first.";
 inline constexpr const char* kNoRoomSetToSave = "No room set is active, so nothing was saved.";
 
 // The room set a level item belongs to: sets 1 and 3 hold levels 1-6, sets 2 and 4 levels 7-9.
-bool roomSetHoldsLevel(std::int16_t set, int level);
+bool roomSetHoldsLevel(int set, int level);
 
 }  // namespace varnel

@@ -1,5 +1,9 @@
 #include "shell/main_window.h"
 
+#include "shell/application.h"
+
+#include <QUndoGroup>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
@@ -35,10 +39,12 @@ void MainWindow::buildMenus() {
     dash_0 = File_Menu->addSeparator();
     dash_0->setObjectName("dash_0");
     Exit_Menu = addItem(File_Menu, "Exit", "Exit_Menu");
-    connect(open_menu, &QAction::triggered, this, &MainWindow::open_menu_Click);
-    connect(Save_Menu, &QAction::triggered, this, &MainWindow::Save_Menu_Click);
-    connect(Save_Cur_Menu, &QAction::triggered, this, &MainWindow::Save_Cur_Menu_Click);
-    connect(Exit_Menu, &QAction::triggered, this, &MainWindow::Exit_Menu_Click);
+    connect(open_menu, &QAction::triggered, this, &MainWindow::openImage);
+    connect(Save_Menu, &QAction::triggered, this, [this] { app_.saveRoomSet(); });
+    connect(Save_Cur_Menu, &QAction::triggered, this, [this] { app_.saveRoom(); });
+    connect(Exit_Menu, &QAction::triggered, this, &MainWindow::exitEditor);
+
+    buildEditMenu();
 
     Editor_Menu = addMenu(menuBar(), "Editor", "Editor_Menu");
     set_selecter = addMenu(Editor_Menu, "Select Set", "set_selecter");
@@ -52,25 +58,56 @@ void MainWindow::buildMenus() {
         item->setCheckable(true);
         roomSets_->addAction(item);
     }
-    connect(roomSetItems_[0], &QAction::triggered, this, &MainWindow::D1_1_Click);
-    connect(roomSetItems_[1], &QAction::triggered, this, &MainWindow::D1_2_Click);
-    connect(roomSetItems_[2], &QAction::triggered, this, &MainWindow::D2_1_Click);
-    connect(roomSetItems_[3], &QAction::triggered, this, &MainWindow::D2_2_Click);
+    for (int set = 1; set <= 4; ++set) {
+        // The item's check mark has already moved; if the set cannot be read it goes back with the levels.
+        connect(roomSetItems_.at(static_cast<std::size_t>(set - 1)), &QAction::triggered, this, [this, set] {
+            if (!app_.chooseRoomSet(set)) {
+                showRoomSet(app_.document().activeSet());
+            }
+        });
+    }
 
     Tools_Menu = addMenu(menuBar(), "Tools", "Tools_Menu");
     Column_Editor_Menu = addItem(Tools_Menu, "Column Editor", "Column_Editor_Menu");
-    connect(Column_Editor_Menu, &QAction::triggered, this, &MainWindow::Column_Editor_Menu_Click);
+    connect(Column_Editor_Menu, &QAction::triggered, this, [this] { app_.openColumnEditor(); });
     DPM = addMenu(Tools_Menu, "Dungeon Properties", "DPM");
     for (int level = 1; level <= 9; ++level) {
         const QByteArray caption = "Level " + QByteArray::number(level);
         QAction* item = addItem(DPM, caption.constData(), QString("LP(%1)").arg(level));
         LP.at(static_cast<std::size_t>(level - 1)) = item;
-        connect(item, &QAction::triggered, this, [this, level] { LP_Click(level); });
+        connect(item, &QAction::triggered, this, [this, level] { app_.openLevel(level); });
     }
 
     Help_Menu = addMenu(menuBar(), "Help", "Help_Menu");
     About_Menu = addItem(Help_Menu, "About", "About_Menu");
-    connect(About_Menu, &QAction::triggered, this, &MainWindow::About_Menu_Click);
+    connect(About_Menu, &QAction::triggered, this, [this] { app_.showAbout(0); });
+}
+
+// Undo and Redo act on the history of the active window (QUndoGroup) and name the step they undo or redo.
+// Copy and Paste carry a room's six bytes, or a layout's twelve codes, as the windows would save them.
+void MainWindow::buildEditMenu() {
+    Edit_Menu = addMenu(menuBar(), "Edit", "Edit_Menu");
+    Undo_Menu = app_.undoGroup().createUndoAction(this, "Undo");
+    Undo_Menu->setObjectName("Undo_Menu");
+    Undo_Menu->setShortcuts(QKeySequence::Undo);
+    Redo_Menu = app_.undoGroup().createRedoAction(this, "Redo");
+    Redo_Menu->setObjectName("Redo_Menu");
+    Redo_Menu->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Edit_Menu->addAction(Undo_Menu);
+    Edit_Menu->addAction(Redo_Menu);
+    Edit_Menu->addSeparator()->setObjectName("dash_1");
+    Copy_Room_Menu = addItem(Edit_Menu, "Copy Room", "Copy_Room_Menu");
+    Paste_Room_Menu = addItem(Edit_Menu, "Paste Room", "Paste_Room_Menu");
+    Copy_Layout_Menu = addItem(Edit_Menu, "Copy Layout", "Copy_Layout_Menu");
+    Paste_Layout_Menu = addItem(Edit_Menu, "Paste Layout", "Paste_Layout_Menu");
+    for (QAction* item : {Copy_Room_Menu, Paste_Room_Menu, Copy_Layout_Menu, Paste_Layout_Menu}) {
+        item->setEnabled(false);
+    }
+    connect(Copy_Room_Menu, &QAction::triggered, this, [this] { app_.copyRoom(); });
+    connect(Paste_Room_Menu, &QAction::triggered, this, [this] { app_.pasteRoom(); });
+    connect(Copy_Layout_Menu, &QAction::triggered, this, [this] { app_.copyLayout(); });
+    connect(Paste_Layout_Menu, &QAction::triggered, this, [this] { app_.pasteLayout(); });
 }
 
 }  // namespace varnel

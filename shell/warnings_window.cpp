@@ -24,11 +24,7 @@ WarningsWindow::WarningsWindow(QWidget* parent) : QDialog(parent) {
     okButton->setObjectName("okButton");
     okButton->setDefault(true);
     okButton->setGeometry(128, 224, 81, 33);
-    connect(okButton, &QPushButton::clicked, this, &WarningsWindow::okButton_Click);
-}
-
-void WarningsWindow::okButton_Click() {
-    accept();
+    connect(okButton, &QPushButton::clicked, this, &WarningsWindow::accept);
 }
 
 }  // namespace varnel

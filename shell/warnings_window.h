@@ -15,9 +15,6 @@ class WarningsWindow : public QDialog {
 public:
     explicit WarningsWindow(QWidget* parent);
 
-private slots:
-    void okButton_Click();
-
 private:
     QPlainTextEdit* Warnings = nullptr;
     QPushButton* okButton = nullptr;

@@ -1,9 +1,9 @@
 """A user's session with the built editor on a real X display: open a copy of the demo image through the
 open-file dialog, choose a room set, select rooms, save the room set untouched, edit and save a level, edit
-a layout in the column editor and save it with Ctrl+S, open a room from the grid and change a door and its
-enemies and save it, have another program change the saved room in the file and see the editor's next save of
-it refused, look at the About box, leave through the menu; then compare the image with the original byte for
-byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
+a layout in the column editor and save it with Ctrl+S, open a room from the grid and change a door, its
+enemies and its layout (undone and redone from the Edit menu and the keyboard) and save it, have another
+program change the saved room in the file and see the editor's next save of it refused, look at the About
+box, leave through the menu; then compare the image with the original byte for byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
 session adds steps and the bytes they are meant to change.
 
 Usage: edit_image.py EDITOR DEMO_IMAGE
@@ -20,7 +20,7 @@ import time
 from accessible_tree import StepFailed, set_deadline
 from desktop import Desktop
 from editor_steps import (MAIN_WINDOW, choose_room_set, edit_room_without_selection, exit_editor,
-                          look_at_about_box, open_image, save_room_set, select_room)
+                          look_at_about_box, open_image, save_room_set, select_room, undo_and_redo)
 from framebuffer import Framebuffer
 from layout_steps import edit_layout
 from level_steps import edit_level
@@ -51,6 +51,8 @@ def session(d, image, original):
     change_door(d, editor, room, "North", old="Opened Door", new="Bombable")
     change_enemy(d, properties, room)
     choose_layout(d, editor, room, layout=0x1B)
+    # Undone and made again, the layout is the room's still when it is saved.
+    undo_and_redo(d, main, "Layout 1B")
     changed |= save_room(d, room)
     changed |= save_refused_after_another_program(d, room, image)
 

@@ -95,3 +95,13 @@ def exit_editor(d, main):
     status = d.wait_for_exit()
     if status != 0:
         raise StepFailed(f"the editor ended with status {status}{d.program_said()}")
+
+
+def undo_and_redo(d, main, step):
+    """Edit > Undo names the last step and takes it back, after which Edit offers to redo it; Ctrl+Y on the
+    keyboard makes it again, after which Edit offers to undo it again."""
+    d.menu(main, "Edit", f"Undo {step}")
+    d.menu_item(main, "Edit", f"Redo {step}")
+    d.activate(MAIN_WINDOW)
+    d.keys("ctrl+y")
+    d.menu_item(main, "Edit", f"Undo {step}")

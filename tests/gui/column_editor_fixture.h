@@ -1,11 +1,11 @@
 #pragma once
 
-#include "columns/column_box.h"
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
-#include "columns/column_picture_library.h"
 #include "romdata/layout_table.h"
 #include "tests/gui/editor_fixture.h"
+#include "widgets/column_box.h"
+#include "widgets/column_picture_library.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -55,6 +55,14 @@ public:
     }
 
     ColumnEditor& editor() { return app.columnEditor(); }
+
+    // The layout open in the document: its codes, and the number a save writes ("" before the first "Go").
+    LayoutColumns columnCodes() { return doc().openLayout().value().codes; }
+    QString currentLayout() {
+        const auto& open = doc().openLayout();
+        return open && open->current ? QString("%1").arg(*open->current, 2, 16, QChar('0')).toUpper()
+                                     : QString();
+    }
     QMdiSubWindow* editorFrame() { return qobject_cast<QMdiSubWindow*>(editor().parentWidget()); }
 
     template <typename T = QWidget>

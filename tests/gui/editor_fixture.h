@@ -58,6 +58,12 @@ inline void stampRoomSets(const std::filesystem::path& image, int seed) {
     writeFile(image, bytes);
 }
 
+// A window's caption as the user reads it: without the "[*]" that stands where a modified window shows "*".
+inline QString caption(const QWidget& window) {
+    QString title = window.windowTitle();
+    return title.replace("[*]", window.isWindowModified() ? "*" : "");
+}
+
 // Every cell 0-127 of the cache against the image's bytes of one set; the first mismatch is reported.
 inline ::testing::AssertionResult cacheHolds(const RoomSetCache& cache, const std::filesystem::path& image,
                                              int set) {
@@ -108,7 +114,8 @@ public:
 
     MainWindow& frame() { return app.mainWindow(); }
     RoomGrid& grid() { return app.roomGrid(); }
-    ImagePathWindow& rom() { return app.romHolder(); }
+    ImagePathWindow& rom() { return app.imagePathWindow(); }
+    ImageDocument& doc() { return app.document(); }
     QMdiSubWindow* gridFrame() { return qobject_cast<QMdiSubWindow*>(grid().parentWidget()); }
 
     QAction* action(const char* name) {
@@ -122,6 +129,20 @@ public:
         const std::filesystem::path image = writeDemoImage(dir, name);
         stampRoomSets(image, seed);
         return image;
+    }
+
+    // Puts a room's bytes into the document's cache only, as a room's "getAndReset" does: the cache then
+    // differs from the image.
+    void putInCache(std::int16_t room, const RoomRecord& record) {
+        const auto open = doc().openRoom();
+        doc().openRoom(room);
+        doc().editRoom(record, "test");
+        ASSERT_TRUE(doc().storeOpenRoomInCache());
+        if (open) {
+            doc().openRoom(open->room);
+        } else {
+            doc().closeRoom();
+        }
     }
 
     // "File" > "Open Rom", with the dialog answering `path` (empty: cancel).

@@ -2,8 +2,8 @@
 
 #include "tests/gui/room_editor_fixture.h"
 
-#include "columns/column_picture_library.h"
 #include "roomdialogs/layout_dialog.h"
+#include "widgets/column_picture_library.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,7 @@ namespace varnel::test {
 // The room editor with its layout dialog, reached as the user reaches it: by a click on the room's columns or
 // on its full-room picture.
 class LayoutDialogTest : public RoomEditorTest {
-protected:
+public:
     // Clicks a picture of the room editor and runs `inside` on the layout dialog that opens. Returns whether
     // the dialog opened. `inside` must leave the dialog closed ("Select", "Cancel"...).
     bool inLayoutDialog(const char* picture, const std::function<void(LayoutDialog&)>& inside) {

@@ -4,7 +4,7 @@
 
 #include "levels/level_dialog.h"
 #include "romdata/level_record.h"
-#include "roommap/room_cell.h"
+#include "widgets/room_cell.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,7 +57,7 @@ public:
     // Chooses the level's room set, then runs "Tools" > "Dungeon Properties" > "Level N" with `inside` acting
     // in the dialog. Returns whether the dialog was seen at all.
     bool openLevel(int quest, int level, const std::function<void(LevelDialog&)>& inside) {
-        if (!rom().isRomOpen()) {
+        if (!doc().isOpen()) {
             openRom(image);
         }
         action(roomSetItemOf(quest, level))->trigger();

@@ -2,12 +2,13 @@
 
 #include "tests/gui/editor_fixture.h"
 
+#include "romdata/codecs.h"
 #include "romdata/room_set_cache.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/door_dialog.h"
 #include "roomeditor/room_editor.h"
-#include "roommap/room_cell.h"
 #include "tools/demo_image.h"
+#include "widgets/room_cell.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -24,7 +25,7 @@ namespace varnel::test {
 
 // A fresh editor on an untouched copy of the demo image, with the room editor reached as the user reaches it.
 class RoomEditorTest : public EditorTest {
-protected:
+public:
     void SetUp() override {
         EditorTest::SetUp();
         image = writeDemoImage(dir, "demo.nes");
@@ -52,11 +53,11 @@ protected:
     // Opens the image if it is not open yet, chooses the room set from the menu if it is not the active one,
     // and double-clicks the room's cell.
     void openRoom(int set, int room) {
-        if (!rom().isRomOpen()) {
+        if (!doc().isOpen()) {
             openRom(image);
         }
         static const char* const kSetItems[] = {"D1_1", "D1_2", "D2_1", "D2_2"};
-        if (grid().cache().roomSet() != set) {
+        if (doc().roomSet().roomSet() != set) {
             action(kSetItems[set - 1])->trigger();
         }
         RoomCell* cell = grid().cell(static_cast<std::int16_t>(room));
@@ -67,7 +68,16 @@ protected:
 
     RoomEditor& editor() { return app.roomEditor(); }
     RoomProperties& properties() { return app.roomProperties(); }
-    DoorDialog& doors() { return app.doorSelect(); }
+    DoorDialog& doors() { return app.doorDialog(); }
+
+    // The room open in the document, as its fields, and as the image held it when last read or written.
+    RoomFields shownRoom() { return roomFieldsOf(decodeRoomRecord(doc().openRoom().value().record)); }
+    RoomFields savedRoom() { return roomFieldsOf(decodeRoomRecord(doc().openRoom().value().onDisk)); }
+    RoomRecord shownRecord() { return doc().openRoom().value().record; }
+    std::uint8_t shownLayout() { return shownRecord().roomLayout & 0x3F; }
+    int shownRoomNumber() { return doc().openRoom() ? doc().openRoom()->room : -1; }
+    // The door value of a side, slot 0-3 (north, south, east, west), in place as the record holds it.
+    std::uint8_t door(int slot) { return shownRoom().door(kSides.at(static_cast<std::size_t>(slot))); }
     QWidget* editorFrame() { return editor().parentWidget(); }
     QWidget* propertiesFrame() { return properties().parentWidget(); }
 

@@ -13,7 +13,7 @@ namespace varnel::test {
 
 // The room editor with everything a user edits in a room, and the whole-file diff of a room save.
 class RoomSaveTest : public LayoutDialogTest {
-protected:
+public:
     // "File" > "Save (Current Room only)".
     void save() {
         QAction* item = action("Save_Cur_Menu");

@@ -1,8 +1,8 @@
 #include "tests/gui/editor_fixture.h"
 
 #include "shell/about_box.h"
-#include "shell/messages.h"
 #include "shell/warnings_window.h"
+#include "widgets/messages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,18 +48,18 @@ using AboutTest = EditorTest;
 
 TEST_F(AboutTest, ChangeSetsTheTextsOfItsCallerAndIgnoresOtherArguments) {
     AboutBox& about = app.aboutBox();
-    about.Change(1);
+    about.showTextsFor(1);
     expectTexts(&about, kColumnTexts);
     for (std::int16_t other : {std::int16_t{2}, std::int16_t{-1}}) {
-        about.Change(other);
+        about.showTextsFor(other);
         expectTexts(&about, kColumnTexts);
     }
-    about.Change(0);
+    about.showTextsFor(0);
     expectTexts(&about, kEditorTexts);
 }
 
 TEST_F(AboutTest, AboutMenuShowsTheEditorTextsModallyAndOkHidesIt) {
-    app.aboutBox().Change(1);  // as the column editor leaves it
+    app.aboutBox().showTextsFor(1);  // as the column editor leaves it
     for (int time = 0; time < 2; ++time) {
         bool seen = false;
         whenModal([&](QWidget* modal) {
@@ -140,7 +140,7 @@ TEST_F(SystemInfoTest, ToolThatWillNotStartIsReported) {
 }
 
 TEST_F(AboutTest, WarningsWindowShowsTheWarningAndOkHidesIt) {
-    WarningsWindow& warnings = app.warningForm();
+    WarningsWindow& warnings = app.warningsWindow();
     EXPECT_EQ(warnings.windowTitle(), "Warnings:");
     EXPECT_EQ(warnings.size(), QSize(340, 277));
     EXPECT_EQ(QString::fromUtf8(kWarningText),
@@ -207,7 +207,7 @@ TEST(MessagesTest, ApplicationShowsABoxWithoutOwnerOverTheMainWindow) {
         EXPECT_EQ(box->text(), "No room has been selected");
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    app.tell(nullptr, "No room has been selected");
+    app.messages().show(nullptr, "No room has been selected");
     EXPECT_TRUE(seen);
 }
 

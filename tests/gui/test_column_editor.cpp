@@ -24,21 +24,32 @@ QStringList menuBarItems(QMenuBar* bar) {
     return items;
 }
 
-const QStringList kFrameMenus = {"File",
-                                 "  Open Rom (open_menu)",
-                                 "  Save (Save_Menu)",
-                                 "  Save (Current Room only) (Save_Cur_Menu)",
-                                 "   (dash_0)",
-                                 "  Exit (Exit_Menu)",
-                                 "Editor",
-                                 "  Select Set (set_selecter)",
-                                 "Tools",
-                                 "  Column Editor (Column_Editor_Menu)",
-                                 "  Dungeon Properties (DPM)",
-                                 "Help",
-                                 "  About (About_Menu)"};
-const QStringList kEditorMenus = {"File", "  Save Room (Save_Menu)",   "  Quit Column Editor (Quit_Menu)",
-                                  "Help", "  Warnings (Warning_Menu)", "  About (About_Column_Editor_Menu)"};
+// "Edit" follows the first menu, in the frame's menus and in the column editor's.
+const QStringList kEditMenu = {"Edit",
+                               "  Undo (Undo_Menu)",
+                               "  Redo (Redo_Menu)",
+                               "   (dash_1)",
+                               "  Copy Room (Copy_Room_Menu)",
+                               "  Paste Room (Paste_Room_Menu)",
+                               "  Copy Layout (Copy_Layout_Menu)",
+                               "  Paste Layout (Paste_Layout_Menu)"};
+const QStringList kFrameMenus = QStringList{"File",
+                                            "  Open Rom (open_menu)",
+                                            "  Save (Save_Menu)",
+                                            "  Save (Current Room only) (Save_Cur_Menu)",
+                                            "   (dash_0)",
+                                            "  Exit (Exit_Menu)"} +
+                                kEditMenu +
+                                QStringList{"Editor",
+                                            "  Select Set (set_selecter)",
+                                            "Tools",
+                                            "  Column Editor (Column_Editor_Menu)",
+                                            "  Dungeon Properties (DPM)",
+                                            "Help",
+                                            "  About (About_Menu)"};
+const QStringList kEditorMenus =
+    QStringList{"File", "  Save Room (Save_Menu)", "  Quit Column Editor (Quit_Menu)"} + kEditMenu +
+    QStringList{"Help", "  Warnings (Warning_Menu)", "  About (About_Column_Editor_Menu)"};
 
 // The widgets that take the keyboard focus, in the order Tab visits them from `first`.
 QStringList tabOrder(QWidget* first, int count) {
@@ -61,12 +72,12 @@ TEST_F(TileEditorTest, OpensInPlaceOfTheGridShowingLayout00) {
     EXPECT_TRUE(editorFrame()->isVisible());
     EXPECT_EQ(frame().workspace()->activeSubWindow(), editorFrame());
     EXPECT_EQ(editor().objectName(), "tileEditor");
-    EXPECT_EQ(editor().windowTitle(), "Column Editor: Room 00");
+    EXPECT_EQ(caption(editor()), "Column Editor: Room 00");
     EXPECT_EQ(editor().size(), QSize(483, 362));
     EXPECT_EQ(editorFrame()->minimumSize(), editorFrame()->maximumSize());
     EXPECT_FALSE(editorFrame()->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(editorFrame()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(editor().currentLayout(), "");
+    EXPECT_EQ(currentLayout(), "");
     EXPECT_EQ(editor().selectedColumn(), 0);
     EXPECT_TRUE(shows(codesInImage(image, 0)));
     EXPECT_TRUE(markedColumns().empty());
@@ -150,11 +161,11 @@ TEST_F(TileEditorTest, GoLoadsTheLayoutsByNumberAndRefusesEveryOtherText) {
         const bool refused = c.layout < 0;
         const QString shown = refused ? QString("00") : QString(c.text);
         EXPECT_EQ(messages, refused ? QStringList{kNotAValidRoomNumber} : QStringList{}) << c.text;
-        EXPECT_EQ(editor().windowTitle(), "Column Editor: Room " + shown) << c.text;
-        EXPECT_EQ(editor().currentLayout(), shown) << c.text;
+        EXPECT_EQ(caption(editor()), "Column Editor: Room " + shown) << c.text;
+        EXPECT_EQ(currentLayout(), shown) << c.text;
         EXPECT_EQ(control<QLineEdit>("RoomNumber")->text(), shown) << c.text;
         EXPECT_TRUE(shows(codesInImage(image, refused ? 0 : c.layout))) << c.text;
-        EXPECT_EQ(editor().columnCodes(), codesInImage(image, refused ? 0 : c.layout)) << c.text;
+        EXPECT_EQ(columnCodes(), codesInImage(image, refused ? 0 : c.layout)) << c.text;
         if (refused) {
             EXPECT_EQ(QApplication::focusWidget(), control("RoomNumber")) << c.text;
         }
@@ -188,7 +199,7 @@ TEST_F(TileEditorTest, AClickMarksOneColumnAndTheMarkStaysAcrossLoads) {
 
     LayoutColumns expected = codesInImage(image, 11);
     expected[6] = 0x98;
-    EXPECT_EQ(editor().columnCodes(), expected);
+    EXPECT_EQ(columnCodes(), expected);
     EXPECT_TRUE(shows(expected));
 }
 
@@ -212,7 +223,7 @@ TEST_F(TileEditorTest, KeyboardSelectsAColumnAndOpensThePicker) {
 TEST_F(TileEditorTest, PickingBeforeAnyColumnIsSelectedChangesNothing) {
     go("05");
     pick(2, 1);
-    EXPECT_EQ(editor().columnCodes(), codesInImage(image, 5));
+    EXPECT_EQ(columnCodes(), codesInImage(image, 5));
     EXPECT_TRUE(shows(codesInImage(image, 5)));
 }
 
@@ -227,14 +238,14 @@ TEST_F(TileEditorTest, DoubleClickOnAColumnSelectsItAndOpensThePicker) {
     QTest::mouseDClick(column(9), Qt::LeftButton);
 
     EXPECT_EQ(markedColumns(), std::vector<int>{9});
-    EXPECT_EQ(editor().columnCodes()[8], 0x01);
+    EXPECT_EQ(columnCodes()[8], 0x01);
     EXPECT_EQ(shownKey(column(9)), pictureKey(app, 0x01));
 }
 
 TEST_F(TileEditorTest, QuitAndReopenKeepEverythingOnScreen) {
     go("0C");
     replaceColumn(2, 1, 19);  // code 51
-    const LayoutColumns edited = editor().columnCodes();
+    const LayoutColumns edited = columnCodes();
     ASSERT_EQ(edited[1], 0x51);
 
     struct Way {
@@ -255,9 +266,9 @@ TEST_F(TileEditorTest, QuitAndReopenKeepEverythingOnScreen) {
         action("Column_Editor_Menu")->trigger();
         EXPECT_TRUE(editorFrame()->isVisible()) << way.name;
         EXPECT_FALSE(gridFrame()->isVisible()) << way.name;
-        EXPECT_EQ(editor().columnCodes(), edited) << way.name;
+        EXPECT_EQ(columnCodes(), edited) << way.name;
         EXPECT_TRUE(shows(edited)) << way.name;
-        EXPECT_EQ(editor().windowTitle(), "Column Editor: Room 0C") << way.name;
+        EXPECT_EQ(caption(editor()), "Column Editor: Room 0C*") << way.name << ": modified, not saved";
         EXPECT_EQ(control<QLineEdit>("RoomNumber")->text(), "0C") << way.name;
         EXPECT_EQ(markedColumns(), std::vector<int>{2}) << way.name;
     }

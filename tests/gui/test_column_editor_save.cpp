@@ -3,6 +3,7 @@
 #include "roomeditor/room_editor.h"
 #include "shell/about_box.h"
 #include "shell/warnings_window.h"
+#include "widgets/room_cell.h"
 
 #include <QSignalSpy>
 
@@ -40,7 +41,7 @@ TEST_F(LayoutSaveTest, SaveWritesExactlyTheTwelveCodesOfTheCurrentLayout) {
     expected[0] = 0x50;
     expected[2] = 0x51;
     expected[5] = 0x56;
-    ASSERT_EQ(editor().columnCodes(), expected);
+    ASSERT_EQ(columnCodes(), expected);
 
     QTest::mouseClick(control<QPushButton>("saveButton"), Qt::LeftButton);
 
@@ -55,8 +56,8 @@ TEST_F(LayoutSaveTest, SaveWritesExactlyTheTwelveCodesOfTheCurrentLayout) {
     editorAction("Save_Menu")->trigger();
     EXPECT_EQ(readFile(image), after);
     EXPECT_EQ(messages, QStringList({kLayoutSaved, kLayoutSaved}));
-    EXPECT_EQ(editor().columnCodes(), expected);
-    EXPECT_EQ(editor().currentLayout(), "0A");
+    EXPECT_EQ(columnCodes(), expected);
+    EXPECT_EQ(currentLayout(), "0A");
 }
 
 TEST_F(LayoutSaveTest, LoadingAndSavingWithoutChangesLeavesTheImageUnchanged) {
@@ -71,14 +72,14 @@ TEST_F(LayoutSaveTest, LoadingAndSavingWithoutChangesLeavesTheImageUnchanged) {
 
 TEST_F(LayoutSaveTest, SaveBeforeAnyGoWritesNothing) {
     replaceColumn(4, 0, 8);
-    ASSERT_EQ(editor().columnCodes()[3], 0x07);
+    ASSERT_EQ(columnCodes()[3], 0x07);
     const std::vector<std::uint8_t> before = readFile(image);
 
     QTest::mouseClick(control<QPushButton>("saveButton"), Qt::LeftButton);
 
     EXPECT_EQ(messages, QStringList{kLayoutNotSaved});
     EXPECT_EQ(readFile(image), before);
-    EXPECT_EQ(editor().columnCodes()[3], 0x07);
+    EXPECT_EQ(columnCodes()[3], 0x07);
 }
 
 TEST_F(LayoutSaveTest, ARefusedNumberMakesLayout00TheOneSaved) {
@@ -102,7 +103,7 @@ TEST_F(LayoutSaveTest, TheRoomEditorDrawsTheSavedColumns) {
     bytes.at(roomByteOffset(1, 3, 0x11)) = 0x0A;  // room 11 of set 1 gets layout 0A
     writeFile(image, bytes);
     action("D1_1")->trigger();
-    app.openRoomEditor(1, 0x11);
+    QTest::mouseDClick(grid().cell(0x11), Qt::LeftButton);
     auto* column5 = app.roomEditor().findChild<QLabel*>("Column(4)");
     ASSERT_NE(column5, nullptr);
     ASSERT_NE(codesInImage(image, 0x0A)[4], 0x77);
@@ -115,7 +116,7 @@ TEST_F(LayoutSaveTest, TheRoomEditorDrawsTheSavedColumns) {
 
     QTest::mouseClick(app.roomEditor().findChild<QPushButton*>("East_Button"), Qt::LeftButton);
     QTest::mouseClick(app.roomEditor().findChild<QPushButton*>("West_Button"), Qt::LeftButton);
-    ASSERT_EQ(app.roomEditor().getPointer(), 0x11);
+    ASSERT_EQ(doc().openRoom()->room, 0x11);
     EXPECT_EQ(shownKey(column5), pictureKey(app, 0x77));
 }
 
@@ -129,7 +130,7 @@ class FailedLayoutSave : public LayoutSaveTest, public ::testing::WithParamInter
 TEST_P(FailedLayoutSave, SaysWhyNamingTheFileAndChangesNothing) {
     go("0A");
     replaceColumn(12, 3, 19);
-    const LayoutColumns codes = editor().columnCodes();
+    const LayoutColumns codes = columnCodes();
     GetParam().breakImage(image);
     const bool isFile = fs::is_regular_file(image);
     const std::vector<std::uint8_t> before = isFile ? readFile(image) : std::vector<std::uint8_t>{};
@@ -144,9 +145,9 @@ TEST_P(FailedLayoutSave, SaysWhyNamingTheFileAndChangesNothing) {
     if (isFile) {
         EXPECT_EQ(readFile(image), before);
     }
-    EXPECT_EQ(editor().columnCodes(), codes);
+    EXPECT_EQ(columnCodes(), codes);
     EXPECT_TRUE(shows(codes));
-    EXPECT_EQ(editor().currentLayout(), "0A");
+    EXPECT_EQ(currentLayout(), "0A");
 }
 
 INSTANTIATE_TEST_SUITE_P(Image, FailedLayoutSave,
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Image, FailedLayoutSave,
 TEST_F(LayoutSaveTest, AGoThatCannotReadKeepsTheLayoutThatSaveWrites) {
     go("05");
     replaceColumn(1, 0, 3);  // code 02
-    const LayoutColumns codes = editor().columnCodes();
+    const LayoutColumns codes = columnCodes();
     const std::vector<std::uint8_t> whole = readFile(image);
     std::vector<std::uint8_t> cut = whole;
     cut.resize(0x16000);
@@ -188,9 +189,9 @@ TEST_F(LayoutSaveTest, AGoThatCannotReadKeepsTheLayoutThatSaveWrites) {
 
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())));
-    EXPECT_EQ(editor().currentLayout(), "05");
-    EXPECT_EQ(editor().windowTitle(), "Column Editor: Room 05");
-    EXPECT_EQ(editor().columnCodes(), codes);
+    EXPECT_EQ(currentLayout(), "05");
+    EXPECT_EQ(caption(editor()), "Column Editor: Room 05*");
+    EXPECT_EQ(columnCodes(), codes);
     EXPECT_TRUE(shows(codes));
 
     // With the image whole again, "Save" writes the codes on screen into the layout they belong to.
@@ -201,7 +202,9 @@ TEST_F(LayoutSaveTest, AGoThatCannotReadKeepsTheLayoutThatSaveWrites) {
 
 using ColumnEditorStartTest = EditorTest;
 
-TEST_F(ColumnEditorStartTest, AnImageGoneBeforeTheFirstOpeningIsReportedAndNothingCanBeSaved) {
+// The column editor opens on layout 00 read from the image: an image gone by then is reported, and the grid
+// stays, so the user is never left with codes that came from no image.
+TEST_F(ColumnEditorStartTest, AnImageGoneBeforeTheFirstOpeningIsReportedAndTheGridStays) {
     const fs::path image = makeImage("rom.nes");
     openRom(image);
     fs::remove(image);
@@ -211,11 +214,8 @@ TEST_F(ColumnEditorStartTest, AnImageGoneBeforeTheFirstOpeningIsReportedAndNothi
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())))
         << messages.front().toStdString();
-    EXPECT_TRUE(app.columnEditor().isVisible());
-    EXPECT_FALSE(gridFrame()->isVisible());
-    EXPECT_EQ(app.columnEditor().columnCodes(), LayoutColumns{});
-    app.columnEditor().findChild<QPushButton*>("saveButton")->click();
-    EXPECT_EQ(messages.back(), kLayoutNotSaved);
+    EXPECT_TRUE(gridFrame()->isVisible());
+    EXPECT_FALSE(doc().openLayout());
     EXPECT_FALSE(fs::exists(image));
 }
 
@@ -300,7 +300,7 @@ TEST_F(CtrlSTest, DoesNothingOnTheGridWhileNoRoomIsOpen) {
 TEST_F(LayoutSaveTest, ExitClosesThePickerFirstAndTheColumnEditorAfterTheImagePath) {
     replaceColumn(1, 0, 2);
     QWidget* windows[] = {
-        &editor(), &app.columnPicker(), &app.warningForm(), &grid(), &app.aboutBox(), &rom(), &frame()};
+        &editor(), &app.columnPicker(), &app.warningsWindow(), &grid(), &app.aboutBox(), &rom(), &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);

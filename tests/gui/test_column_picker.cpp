@@ -54,7 +54,7 @@ public:
         return marked;
     }
 
-    std::uint8_t editedCode() { return editor().columnCodes()[5]; }
+    std::uint8_t editedCode() { return columnCodes()[5]; }
 };
 
 TEST_F(ColumnSelectTest, FirstShowingIsPageZeroWithNothingSelected) {
@@ -168,7 +168,7 @@ TEST_F(ColumnSelectTest, TheSelectionSurvivesPagingAndTheMarkStaysOnItsPicture) 
         EXPECT_TRUE(button(picker, "SelectButton")->isEnabled());
         press(picker, "SelectButton");
     });
-    EXPECT_EQ(editor().columnCodes()[6], 0x03);
+    EXPECT_EQ(columnCodes()[6], 0x03);
 }
 
 TEST_F(ColumnSelectTest, CancelCloseAndEscapeHandBackNothingButKeepTheSelection) {

@@ -90,8 +90,6 @@ TEST_F(DoorDialogTest, DialogHasItsOptionsAndNoCloseButton) {
         EXPECT_EQ(spokenName(control), caption);
     }
     EXPECT_EQ(dialog.findChild<QPushButton*>("okButton")->size(), QSize(57, 25));
-    EXPECT_THROW(dialog.getDoor(5), std::out_of_range);
-    EXPECT_THROW(dialog.getDoor(-1), std::out_of_range);
 }
 
 // Each case opens its own room; the picture clicked, how the dialog opened, what the user chose, and the
@@ -139,8 +137,7 @@ TEST_F(DoorDialogTest, ClickedSidePresetsTheDialogAndOkKeepsTheChoice) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::to_string(i) + ": " + c.picture);
         openRoom(1, 0x40 + i);
-        const std::uint8_t others[] = {doors().getDoor(0), doors().getDoor(1), doors().getDoor(2),
-                                       doors().getDoor(3)};
+        const std::uint8_t others[] = {door(0), door(1), door(2), door(3)};
         const std::optional<Opened> opened = clickDoor(c.picture, c.choose, c.sound);
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->option, c.opened.option);
@@ -148,14 +145,10 @@ TEST_F(DoorDialogTest, ClickedSidePresetsTheDialogAndOkKeepsTheChoice) {
         EXPECT_EQ(opened->soundChecked, c.opened.soundChecked);
         EXPECT_FALSE(doors().isVisible());
         for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(doors().getDoor(static_cast<std::int16_t>(slot)),
-                      slot == c.slot ? c.value : others[slot])
+            EXPECT_EQ(door(static_cast<std::int16_t>(slot)), slot == c.slot ? c.value : others[slot])
                 << "slot " << slot;
         }
         EXPECT_EQ(visibleDoors(), c.shown);
-        // Slot 4 is a spare: neither loading rooms with every kind of door nor "OK" on any side spills into
-        // it.
-        EXPECT_EQ(doors().getDoor(4), 0);
     }
 }
 
@@ -164,17 +157,17 @@ TEST_F(DoorDialogTest, FakeWallOpensWithTheSoundItHasNow) {
     patchRoom(1, 0x40, {0x24, 0x24, 0, 5, 0, 0});
     openRoom(1, 0x40);
     clickDoor("S_Wall", "DF", true);
-    ASSERT_EQ(doors().getDoor(1), 0x08);
+    ASSERT_EQ(door(1), 0x08);
     const std::optional<Opened> again = clickDoor("DS_SE");
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->soundChecked);
-    EXPECT_EQ(doors().getDoor(1), 0x08);
+    EXPECT_EQ(door(1), 0x08);
 
-    editor().changeLayout(0x07);  // a new layout keeps the doors and their sounds
+    doc().changeRoomLayout(0x07);  // a new layout keeps the doors and their sounds
     const std::optional<Opened> afterLayout = clickDoor("DS_SE");
     ASSERT_TRUE(afterLayout);
     EXPECT_TRUE(afterLayout->soundChecked);
-    EXPECT_EQ(doors().getDoor(1), 0x08);
+    EXPECT_EQ(door(1), 0x08);
 }
 
 TEST_F(DoorDialogTest, WallUnderADoorPictureDoesNothing) {
@@ -206,57 +199,51 @@ TEST_F(DoorDialogTest, OnlyOkLeavesTheDialog) {
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(doors().isVisible());
     EXPECT_EQ(visibleDoors(), QStringList({"DN_L"}));
-    EXPECT_EQ(doors().getDoor(0), 0xA0);
+    EXPECT_EQ(door(0), 0xA0);
 }
 
 TEST_F(DoorDialogTest, PlaySoundBelongsToTheFakeWall) {
+    patchRoom(1, 0x40, {0xA4, 0x24, 0, 5, 0, 0});  // north locked
     openRoom(1, 0x40);
-    DoorDialog& dialog = doors();
-    dialog.clearOptions();
-    auto* sound = dialog.soundCheck();
-    const auto click = [&](const char* name) { press(dialog.findChild<QRadioButton*>(name)); };
-    dialog.show();
-    click("DF");
-    EXPECT_TRUE(sound->isEnabled());
-    press(sound);
-    ASSERT_TRUE(sound->isChecked());
-    click("DB");
-    EXPECT_FALSE(sound->isEnabled());
-    EXPECT_TRUE(sound->isChecked()) << "its state waits for the fake wall";
-    click("DF");
-    EXPECT_TRUE(sound->isEnabled());
-    click("D_O");
-    EXPECT_TRUE(sound->isEnabled()) << "\"Opened Door\" only selects itself";
-    EXPECT_TRUE(dialog.findChild<QRadioButton*>("D_O")->isChecked());
-    EXPECT_FALSE(dialog.findChild<QRadioButton*>("DF")->isChecked());
-
-    // "OK" with a side the dialog does not know, or with no option, writes nothing.
-    const std::uint8_t before[] = {dialog.getDoor(0), dialog.getDoor(1), dialog.getDoor(2),
-                                   dialog.getDoor(3)};
-    dialog.setDir("X");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    dialog.show();
-    dialog.clearOptions();
-    dialog.setDir("N");
-    QTest::mouseClick(dialog.findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(dialog.getDoor(static_cast<std::int16_t>(slot)), before[slot]) << slot;
-    }
-    EXPECT_FALSE(dialog.isVisible());
+    const std::uint8_t before = door(0);
+    std::optional<bool> shownChecked;
+    whenModal([&](QWidget* modal) {
+        auto* sound = modal->findChild<QCheckBox*>("SoundCheck");
+        const auto click = [&](const char* name) { press(modal->findChild<QRadioButton*>(name)); };
+        click("DF");
+        EXPECT_TRUE(sound->isEnabled());
+        press(sound);
+        EXPECT_TRUE(sound->isChecked());
+        click("DB");
+        EXPECT_FALSE(sound->isEnabled());
+        EXPECT_TRUE(sound->isChecked()) << "its state waits for the fake wall";
+        click("DF");
+        EXPECT_TRUE(sound->isEnabled());
+        click("D_O");
+        EXPECT_TRUE(sound->isEnabled()) << "\"Opened Door\" only selects itself";
+        EXPECT_TRUE(modal->findChild<QRadioButton*>("D_O")->isChecked());
+        EXPECT_FALSE(modal->findChild<QRadioButton*>("DF")->isChecked());
+        shownChecked = sound->isChecked();
+        QTest::mouseClick(modal->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    });
+    clickRoomAt(inEditor("DN_L")->geometry().center());
+    ASSERT_TRUE(shownChecked);
+    EXPECT_EQ(before, 0xA0);
+    EXPECT_EQ(door(0), 0x00) << "the option chosen last, the opened door, is the side's";
 }
 
 // The two halves of a passage are edited separately, and an unsaved change goes with the room.
 TEST_F(DoorDialogTest, DoorChangeStaysWithItsRoomUntilTheRoomIsShownAgain) {
     openRoom(1, 0x23);
-    const std::uint8_t eastBefore = doors().getDoor(2);
+    const std::uint8_t eastBefore = door(2);
     clickDoor("E_Wall", "DB");
     clickDoor(visibleDoors().filter("DE_").value(0, "E_Wall").toUtf8().constData(), "DS");
-    EXPECT_EQ(doors().getDoor(2), 0x1C);
+    EXPECT_EQ(door(2), 0x1C);
 
     openRoom(1, 0x24);
-    EXPECT_EQ(doors().getDoor(3), highDoorValue(decodeRoomRecord(roomOnDisk(1, 0x24)).doors->west));
+    EXPECT_EQ(door(3), highDoorValue(decodeRoomRecord(roomOnDisk(1, 0x24)).doors->west));
     openRoom(1, 0x23);
-    EXPECT_EQ(doors().getDoor(2), eastBefore);
+    EXPECT_EQ(door(2), eastBefore);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(LayoutDialogTest, ColumnClickOpensNormalModeOnTheRoomsLayout) {
             EXPECT_TRUE(showsLayout(dialog, "Picture", c.layout));
             press(dialog, "Cancel_Button");
         }));
-        EXPECT_EQ(editor().layoutNumber(), c.layout);
+        EXPECT_EQ(shownLayout(), c.layout);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
@@ -74,7 +74,7 @@ TEST_F(LayoutDialogTest, StepsWalkTheLayoutsWithinTheirRange) {
         EXPECT_EQ(number(dialog), "28");
         press(dialog, "Cancel_Button");
     });
-    EXPECT_EQ(editor().layoutNumber(), 0x00);
+    EXPECT_EQ(shownLayout(), 0x00);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
@@ -103,7 +103,7 @@ TEST_F(LayoutDialogTest, RefusedNumbersGiveBackTheOpeningNumber) {
                 EXPECT_EQ(QApplication::focusWidget(), in(dialog, "RoomNumber"));
                 press(dialog, "Cancel_Button");
             });
-            EXPECT_EQ(editor().layoutNumber(), 0x07);
+            EXPECT_EQ(shownLayout(), 0x07);
         }
     }
 }
@@ -112,18 +112,18 @@ TEST_F(LayoutDialogTest, SelectHandsTheLayoutToTheRoomEditor) {
     patchLayout(1, 0x20, 0x07);
     openRoom(1, 0x20);
     const QStringList doorsBefore = visibleDoors();
-    const RoomFields before = editor().shownRoom();
+    const RoomFields before = shownRoom();
     inLayoutDialog("Column(2)", [&](LayoutDialog& dialog) {
         typeNumber(dialog, "1B");  // no preview first
         press(dialog, "okButton");
         EXPECT_FALSE(dialog.isVisible());
     });
-    EXPECT_EQ(editor().layoutNumber(), 0x1B);
+    EXPECT_EQ(shownLayout(), 0x1B);
     EXPECT_TRUE(showsLayout(editor(), "Column", 0x1B));
     EXPECT_EQ(visibleDoors(), doorsBefore);
     RoomFields expected = before;
     expected.layoutNumber = 0x1B;
-    EXPECT_EQ(editor().shownRoom(), expected);
+    EXPECT_EQ(shownRoom(), expected);
 
     // The dialog opens on the new layout next time.
     inLayoutDialog("Column(2)", [&](LayoutDialog& dialog) {
@@ -143,7 +143,7 @@ TEST_F(LayoutDialogTest, TunnelAndItemStashShowTheirPictureAndAreSelectedWhateve
                           Case{"ItemStashOption", kItemStashLayout, "ItemStashPic"}}) {
         SCOPED_TRACE(c.option);
         patchLayout(1, 0x20, 0x07);
-        if (rom().isRomOpen()) {
+        if (doc().isOpen()) {
             action("D1_1")->trigger();
         }
         openRoom(1, 0x20);
@@ -169,7 +169,7 @@ TEST_F(LayoutDialogTest, TunnelAndItemStashShowTheirPictureAndAreSelectedWhateve
             press(dialog, "okButton");
             EXPECT_FALSE(dialog.isVisible());
         });
-        EXPECT_EQ(editor().layoutNumber(), c.layout);
+        EXPECT_EQ(shownLayout(), c.layout);
         EXPECT_TRUE(inEditor(c.picture)->isVisible());
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
@@ -191,7 +191,7 @@ TEST_F(LayoutDialogTest, FullRoomPictureOpensTheDialogInItsMode) {
             press(dialog, "Cancel_Button");
         });
         openRoom(c.room);
-        const RoomFields before = editor().shownRoom();
+        const RoomFields before = shownRoom();
         EXPECT_TRUE(inLayoutDialog(c.picture, [&](LayoutDialog& dialog) {
             EXPECT_EQ(number(dialog), "00");
             EXPECT_EQ(mode(dialog), c.option);
@@ -201,7 +201,7 @@ TEST_F(LayoutDialogTest, FullRoomPictureOpensTheDialogInItsMode) {
                       inEditor<QLabel>(c.picture)->pixmap().cacheKey());
             press(dialog, "Cancel_Button");
         }));
-        EXPECT_EQ(editor().shownRoom(), before);
+        EXPECT_EQ(shownRoom(), before);
 
         // A refused number in this opening goes back to the "00" it opened on.
         inLayoutDialog(c.picture, [&](LayoutDialog& dialog) {
@@ -215,7 +215,7 @@ TEST_F(LayoutDialogTest, FullRoomPictureOpensTheDialogInItsMode) {
         });
         EXPECT_EQ(messages, QStringList{kRefused});
         messages.clear();
-        EXPECT_EQ(editor().shownRoom(), before);
+        EXPECT_EQ(shownRoom(), before);
     }
 }
 
@@ -230,14 +230,14 @@ TEST_F(LayoutDialogTest, RoomWithoutALayoutOpensOn00) {
         EXPECT_TRUE(showsLayout(dialog, "Picture", 0));
         press(dialog, "Cancel_Button");
     }));
-    EXPECT_EQ(editor().layoutNumber(), demo::kNoLayoutNumber);
+    EXPECT_EQ(shownLayout(), demo::kNoLayoutNumber);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(LayoutDialogTest, EscapeAndTheFramesCloseActAsCancel) {
     patchLayout(1, 0x20, 0x07);
     openRoom(1, 0x20);
-    const RoomFields before = editor().shownRoom();
+    const RoomFields before = shownRoom();
     const std::pair<const char*, std::function<void(LayoutDialog&)>> ways[] = {
         {"Escape", [](LayoutDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }},
         {"frame", [](LayoutDialog& dialog) { dialog.close(); }},
@@ -251,7 +251,7 @@ TEST_F(LayoutDialogTest, EscapeAndTheFramesCloseActAsCancel) {
             leave(dialog);
             EXPECT_FALSE(dialog.isVisible());
         });
-        EXPECT_EQ(editor().shownRoom(), before);
+        EXPECT_EQ(shownRoom(), before);
         EXPECT_FALSE(inEditor("TunnelPic")->isVisible());
     }
 }
@@ -289,12 +289,12 @@ TEST_F(LayoutDialogTest, PreviewIsNamedForAScreenReaderAndShowsPlaceholders) {
 
 TEST_F(LayoutDialogTest, LayoutThatCannotBeReadIsReported) {
     openRoom(1, 0x20);
-    const std::uint8_t layout = editor().layoutNumber();
+    const std::uint8_t layout = shownLayout();
     std::filesystem::remove(image);
     EXPECT_FALSE(inLayoutDialog("Column(0)", [](LayoutDialog& dialog) { dialog.reject(); }));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromStdString(image.string()))) << messages[0].toStdString();
-    EXPECT_EQ(editor().layoutNumber(), layout);
+    EXPECT_EQ(shownLayout(), layout);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(LevelDialogTest, EveryLevelOfBothQuestsShowsItsRecordOnTheGeneralPanel) {
         for (int level = 1; level <= 9; ++level) {
             SCOPED_TRACE(levelCaption(quest, level));
             const bool seen = openLevel(quest, level, [&](LevelDialog& dialog) {
-                EXPECT_EQ(dialog.windowTitle().toStdString(), levelCaption(quest, level));
+                EXPECT_EQ(caption(dialog).toStdString(), levelCaption(quest, level));
                 EXPECT_EQ(dialog.parentWidget(), &frame());
                 EXPECT_TRUE(dialog.isModal());
                 expectShowsRecord(dialog, bytes, levelRecordBase(quest, level));
@@ -61,7 +61,7 @@ TEST_F(LevelDialogTest, SecondQuestRecordsAreFoundOutOfLevelOrderAndTheMapReadsC
     writeFile(image, bytes);
 
     openLevel(2, 2, [&](LevelDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "2nd Quest Level 2 Properties");
+        EXPECT_EQ(caption(dialog), "2nd Quest Level 2 Properties");
         EXPECT_EQ(box(dialog, "Entrance_TextBox")->text(), hexText(patternByte(0x181EF + 6)));
         EXPECT_EQ(box(dialog, "StairList(9)")->text(), hexText(patternByte(0x181EF + 20)));
         std::vector<int> green;
@@ -74,7 +74,7 @@ TEST_F(LevelDialogTest, SecondQuestRecordsAreFoundOutOfLevelOrderAndTheMapReadsC
         clickButton(dialog, "CancelButton");
     });
     openLevel(2, 3, [&](LevelDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "2nd Quest Level 3 Properties");
+        EXPECT_EQ(caption(dialog), "2nd Quest Level 3 Properties");
         expectShowsRecord(dialog, bytes, 0x181B8);
         EXPECT_EQ(box(dialog, "Boss_TextBox")->text(), hexText(patternByte(0x181B8 + 21)));
         clickButton(dialog, "CancelButton");
@@ -82,9 +82,9 @@ TEST_F(LevelDialogTest, SecondQuestRecordsAreFoundOutOfLevelOrderAndTheMapReadsC
 }
 
 TEST_F(LevelDialogTest, ControlsCarryTheirNamesTextsAndAccessibleNames) {
-    LevelDialog& dialog = app.levelProperties();
+    LevelDialog& dialog = app.levelDialog();
     EXPECT_EQ(dialog.objectName(), "LP_Form");
-    EXPECT_EQ(dialog.windowTitle(), "Level Properties");
+    EXPECT_EQ(caption(dialog), "Level Properties");
 
     auto* tabs = dialog.findChild<QTabBar*>("TabStrip1");
     ASSERT_NE(tabs, nullptr);
@@ -202,10 +202,11 @@ TEST_F(LevelDialogTest, ReopeningShowsTheRecordAsAFreshDialogWould) {
     EXPECT_TRUE(seen);
 }
 
-TEST_F(LevelDialogTest, ClickingACellTogglesItAndTheMapBufferFollowsTheFinalColours) {
+TEST_F(LevelDialogTest, ClickingACellTogglesItAndTheLevelsMapFollows) {
     openLevel(1, 1, [&](LevelDialog& dialog) {
         clickTab(dialog, 1);
-        const MapBytes before = dialog.mapBuffer();
+        const auto map = [this] { return doc().openLevel().value().record.map; };
+        const MapBytes before = map();
         // Top row of column 2 and bottom row of column 15: bit 7 of byte 2 and bit 0 of byte 15.
         for (int index : {2, 127}) {
             RoomCell* c = mapCell(dialog, index);
@@ -216,7 +217,7 @@ TEST_F(LevelDialogTest, ClickingACellTogglesItAndTheMapBufferFollowsTheFinalColo
         MapBytes expected = before;
         expected[2] ^= 0x80;
         expected[15] ^= 0x01;
-        EXPECT_EQ(dialog.mapBuffer(), expected);
+        EXPECT_EQ(map(), expected);
 
         // A second click puts a cell back, and so does a double-click (its first press is a click of its
         // own): drawing quickly loses no click.
@@ -224,7 +225,7 @@ TEST_F(LevelDialogTest, ClickingACellTogglesItAndTheMapBufferFollowsTheFinalColo
         QTest::mouseClick(mapCell(dialog, 127), Qt::LeftButton);
         QTest::mouseClick(mapCell(dialog, 5), Qt::LeftButton);
         QTest::mouseDClick(mapCell(dialog, 5), Qt::LeftButton);
-        EXPECT_EQ(dialog.mapBuffer(), before);
+        EXPECT_EQ(map(), before);
         clickButton(dialog, "CancelButton");
     });
 }
@@ -233,7 +234,7 @@ TEST_F(LevelDialogTest, LevelOutsideTheActiveRoomSetIsRefused) {
     openRom(image);
     bool shown = false;
     whenModal([&](QWidget* modal) { shown = modal != nullptr; });
-    grid().LP_Load(7);
+    app.openLevel(7);
     QApplication::processEvents();
     EXPECT_FALSE(shown);
     ASSERT_EQ(messages.size(), 1);

@@ -223,7 +223,7 @@ TEST_F(LevelSaveTest, FailedSaveSaysWhyAndKeepsTheDialogWithItsEdits) {
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_EQ(box(dialog, "Boss_TextBox")->text(), "2d");
             EXPECT_EQ(mapCell(dialog, 9)->color(), edited);
-            EXPECT_EQ(dialog.windowTitle(), "2nd Quest Level 2 Properties");
+            EXPECT_EQ(caption(dialog), "2nd Quest Level 2 Properties*") << "still differs from the file";
             if (wasFile) {
                 EXPECT_EQ(readFile(image), atFault);
             } else {

@@ -54,8 +54,11 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
     for (QAction* top : frame().menuBar()->actions()) {
         bar.emplace_back(top->text(), top->objectName());
     }
-    const std::vector<std::pair<QString, QString>> wantBar = {
-        {"File", "File_Menu"}, {"Editor", "Editor_Menu"}, {"Tools", "Tools_Menu"}, {"Help", "Help_Menu"}};
+    const std::vector<std::pair<QString, QString>> wantBar = {{"File", "File_Menu"},
+                                                              {"Edit", "Edit_Menu"},
+                                                              {"Editor", "Editor_Menu"},
+                                                              {"Tools", "Tools_Menu"},
+                                                              {"Help", "Help_Menu"}};
     EXPECT_EQ(bar, wantBar);
 
     expectMenu(&frame(), "File_Menu", "File",
@@ -64,6 +67,14 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
                 {"Save (Current Room only)", "Save_Cur_Menu"},
                 {"", "dash_0"},
                 {"Exit", "Exit_Menu"}});
+    expectMenu(&frame(), "Edit_Menu", "Edit",
+               {{"Undo", "Undo_Menu"},
+                {"Redo", "Redo_Menu"},
+                {"", "dash_1"},
+                {"Copy Room", "Copy_Room_Menu"},
+                {"Paste Room", "Paste_Room_Menu"},
+                {"Copy Layout", "Copy_Layout_Menu"},
+                {"Paste Layout", "Paste_Layout_Menu"}});
     expectMenu(&frame(), "Editor_Menu", "Editor", {{"Select Set", "set_selecter"}});
     expectMenu(&frame(), "set_selecter", "Select Set",
                {{"1st Quest Dungeons 1-6", "D1_1"},
@@ -126,8 +137,9 @@ TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
         }
     }
     responding.sort();
-    EXPECT_EQ(responding, QStringList({"About_Menu", "Exit_Menu", "File_Menu", "Help_Menu", "Save_Menu",
-                                       "Tools_Menu", "open_menu"}));
+    // "Edit" opens, but everything in it waits for a window with a history.
+    EXPECT_EQ(responding, QStringList({"About_Menu", "Edit_Menu", "Exit_Menu", "File_Menu", "Help_Menu",
+                                       "Save_Menu", "Tools_Menu", "open_menu"}));
 
     const std::vector<ItemState> states = {{"Save_Cur_Menu", false, false},
                                            {"Editor_Menu", false, false},
@@ -146,7 +158,7 @@ TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
         EXPECT_EQ(item->isEnabled(), level <= 6) << "Level " << level;
         EXPECT_FALSE(responds(item)) << "Level " << level;
     }
-    EXPECT_FALSE(rom().isRomOpen());
+    EXPECT_FALSE(doc().isOpen());
     EXPECT_TRUE(gridFrame()->isVisible());
 }
 
@@ -174,8 +186,8 @@ TEST_P(RoomSetChoice, ChecksOnlyItsItemEnablesItsLevelsAndLoadsItsRooms) {
         EXPECT_EQ(frame().levelItem(level)->isEnabled(), (level <= 6) == choice.earlyLevels)
             << "Level " << level;
     }
-    EXPECT_EQ(grid().cache().roomSet(), choice.set);
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, choice.set));
+    EXPECT_EQ(doc().roomSet().roomSet(), choice.set);
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), image, choice.set));
     expectStates(*this,
                  {{"Editor_Menu", true, false},
                   {"Column_Editor_Menu", true, false},
@@ -192,10 +204,10 @@ INSTANTIATE_TEST_SUITE_P(EachSet, RoomSetChoice,
 TEST_F(MainWindowTest, ChoosingTheActiveSetAgainReloadsItFromTheImage) {
     const auto image = makeImage("rom.nes");
     openRom(image);
-    grid().cache().resetRoom(5, 1, 2, 3, 4, 5, 6);
+    putInCache(5, {1, 2, 3, 4, 5, 6});
     action("D1_1")->trigger();
     EXPECT_TRUE(action("D1_1")->isChecked());
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), image, 1));
 }
 
 TEST_F(MainWindowTest, RoomSetThatCannotBeReadLeavesTheActiveSet) {
@@ -206,7 +218,7 @@ TEST_F(MainWindowTest, RoomSetThatCannotBeReadLeavesTheActiveSet) {
     std::vector<std::uint8_t> bytes = readFile(image);
     bytes.resize(0x19100);
     writeFile(image, bytes);
-    const RoomSetCache before = grid().cache();
+    const RoomSetCache before = doc().roomSet();
 
     action("D2_2")->trigger();
 
@@ -217,47 +229,43 @@ TEST_F(MainWindowTest, RoomSetThatCannotBeReadLeavesTheActiveSet) {
     EXPECT_FALSE(action("D2_2")->isChecked());
     EXPECT_TRUE(frame().levelItem(7)->isEnabled());
     EXPECT_FALSE(frame().levelItem(1)->isEnabled());
-    EXPECT_EQ(grid().cache().roomSet(), 2);
+    EXPECT_EQ(doc().roomSet().roomSet(), 2);
     for (std::int16_t room = 0; room < 128; ++room) {
-        ASSERT_EQ(grid().cache().room(room), before.room(room)) << room;
+        ASSERT_EQ(doc().roomSet().room(room), before.room(room)) << room;
     }
 }
 
 TEST_F(MainWindowTest, SaveBeforeAnyImageWritesNothingAndSaysWhy) {
     action("Save_Menu")->trigger();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.front(), kOpenImageFirst);
+    EXPECT_EQ(messages.front(), kNoImageOpen);
     EXPECT_FALSE(std::filesystem::exists(toPath(ImagePathWindow::defaultLocation())));
 }
 
-// Another image whose room set then failed to load: the cache still holds the rooms of the image before, and
-// "Save" must not write them into the new one.
-TEST_F(MainWindowTest, SaveRefusesTheRoomSetOfAnImageOpenedBefore) {
+// Another image whose room set cannot be read (it fails between the check on opening and the read) is not
+// opened: the image open before stays open with everything the editor holds of it, and "Save" writes its
+// rooms where they came from, never into the other image.
+TEST_F(MainWindowTest, ImageWhoseRoomSetCannotBeReadLeavesTheOpenImageOpen) {
     const auto first = makeImage("first.nes", 1);
     openRom(first);
-    const auto second = dir / "second.nes";
-    writeFile(second, std::vector<std::uint8_t>(0x18800, 0));
-    rom().setRomLocation(second);
-    rom().openButton_Click();
-    ASSERT_EQ(messages.size(), 1) << "the failed load is reported";
-    std::filesystem::rename(makeImage("whole.nes", 2), second);  // whole again by the time the user saves
+    const auto second = makeImage("second.nes", 2);
+    {
+        FaultyDisk disk(second, Fault{Call::Pread, 1, EIO, {}, false});  // the header, then the room set
+        openRom(second);
+        ASSERT_TRUE(disk.fired());
+    }
+    ASSERT_EQ(messages.size(), 1) << "the failed read is reported";
+    EXPECT_TRUE(messages.front().contains(QString::fromStdString(second.string())));
+    EXPECT_EQ(doc().path(), first);
+    EXPECT_EQ(rom().romLocation(), QString::fromStdString(first.string()));
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), first, 1));
     const std::vector<std::uint8_t> firstBefore = readFile(first);
     const std::vector<std::uint8_t> secondBefore = readFile(second);
     messages.clear();
 
     action("Save_Menu")->trigger();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().contains(QString::fromStdString(first.string())))
-        << messages.front().toStdString();
-    EXPECT_NE(messages.front(), kRoomSetSaved);
-    EXPECT_EQ(readFile(second), secondBefore);
-    EXPECT_EQ(readFile(first), firstBefore);
-
-    // Once the new image's set is read, "Save" writes into it again.
-    action("D1_1")->trigger();
-    messages.clear();
-    action("Save_Menu")->trigger();
     EXPECT_EQ(messages, QStringList{kRoomSetSaved});
+    EXPECT_EQ(readFile(first), firstBefore);
     EXPECT_EQ(readFile(second), secondBefore);
 }
 
@@ -270,9 +278,7 @@ TEST_F(MainWindowTest, SaveWritesExactlyTheActiveSetsChangedRoom) {
     action("Save_Menu")->trigger();
     EXPECT_TRUE(changedBytes(before, readFile(image)).empty());
 
-    grid().cache().resetRoom(0x7F, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6);
-    // Cell 128 is a spare that never reaches the image.
-    grid().cache().resetRoom(128, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6);
+    putInCache(0x7F, {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6});
     action("Save_Menu")->trigger();
 
     std::map<std::size_t, std::uint8_t> expected;
@@ -292,7 +298,7 @@ TEST_F(MainWindowTest, SaveWritesExactlyTheActiveSetsChangedRoom) {
 TEST_F(MainWindowTest, SaveThatFailsReportsItAndChangesNothing) {
     const auto image = makeImage("rom.nes");
     openRom(image);
-    grid().cache().resetRoom(3, 9, 9, 9, 9, 9, 9);
+    putInCache(3, {9, 9, 9, 9, 9, 9});
     const std::vector<std::uint8_t> before = readFile(image);
     std::filesystem::permissions(image,
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
@@ -311,7 +317,7 @@ TEST_F(MainWindowTest, SaveThatFailsReportsItAndChangesNothing) {
 TEST_F(MainWindowTest, SaveThatTheDiskDoesNotConfirmIsNotReportedAsSaved) {
     const auto image = makeImage("rom.nes");
     openRom(image);
-    grid().cache().resetRoom(3, 9, 9, 9, 9, 9, 9);
+    putInCache(3, {9, 9, 9, 9, 9, 9});
     {
         FaultyDisk disk(image, Fault{Call::Fsync, 0, EIO, {}, false});
         action("Save_Menu")->trigger();
@@ -320,12 +326,12 @@ TEST_F(MainWindowTest, SaveThatTheDiskDoesNotConfirmIsNotReportedAsSaved) {
     EXPECT_TRUE(messages.front().contains(QString::fromStdString(image.string())));
     EXPECT_TRUE(messages.front().contains("may be partly written")) << messages.front().toStdString();
     EXPECT_TRUE(messages.front().contains("0x18710 to 0x18A0F")) << messages.front().toStdString();
-    EXPECT_EQ(grid().cache().getRmNS(3), 9) << "the cache keeps what the user has not got saved";
+    EXPECT_EQ(doc().roomSet().getRmNS(3), 9) << "the cache keeps what the user has not got saved";
 }
 
 TEST_F(MainWindowTest, ExitClosesEveryWindowInOrderAndTheFrameLast) {
     openRom(makeImage("rom.nes"));
-    QWidget* windows[] = {&app.warningForm(), &grid(), &app.aboutBox(), &rom(), &frame()};
+    QWidget* windows[] = {&app.warningsWindow(), &grid(), &app.aboutBox(), &rom(), &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);

@@ -28,16 +28,16 @@ struct Snapshot {
 class OpenRomTest : public EditorTest {
 protected:
     Snapshot snapshot() {
-        Snapshot s{rom().isRomOpen(),
+        Snapshot s{doc().isOpen(),
                    rom().romLocation(),
                    action("Editor_Menu")->isEnabled(),
                    action("Column_Editor_Menu")->isEnabled(),
                    action("DPM")->isEnabled(),
                    grid().editRoomButton()->isEnabled(),
-                   grid().cache().roomSet(),
+                   doc().roomSet().roomSet(),
                    {}};
         for (std::int16_t room = 0; room < 128; ++room) {
-            s.rooms.push_back(grid().cache().room(room));
+            s.rooms.push_back(doc().roomSet().room(room));
         }
         return s;
     }
@@ -54,7 +54,7 @@ TEST_F(OpenRomTest, HolderWindowIsHiddenAndLocked) {
     EXPECT_FALSE(location->isEnabled());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_EQ(location->text(), ImagePathWindow::defaultLocation());
-    EXPECT_FALSE(rom().isRomOpen());
+    EXPECT_FALSE(doc().isOpen());
 
     openRom(makeImage("rom.nes"));
     EXPECT_FALSE(rom().isVisible());
@@ -78,7 +78,7 @@ TEST_F(OpenRomTest, OpeningUnlocksTheEditorAndLoadsRoomSetOne) {
     const auto image = makeImage("rom.nes");
     openRom(image);
 
-    EXPECT_TRUE(rom().isRomOpen());
+    EXPECT_TRUE(doc().isOpen());
     EXPECT_EQ(rom().romLocation(), QString::fromStdString(image.string()));
     for (const char* name : {"Editor_Menu", "Column_Editor_Menu", "DPM", "D1_1", "open_menu", "Save_Menu"}) {
         EXPECT_TRUE(action(name)->isEnabled()) << name;
@@ -86,8 +86,8 @@ TEST_F(OpenRomTest, OpeningUnlocksTheEditorAndLoadsRoomSetOne) {
     EXPECT_TRUE(grid().editRoomButton()->isEnabled());
     EXPECT_FALSE(action("Save_Cur_Menu")->isEnabled());
     EXPECT_TRUE(action("D1_1")->isChecked());
-    EXPECT_EQ(grid().cache().roomSet(), 1);
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+    EXPECT_EQ(doc().roomSet().roomSet(), 1);
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), image, 1));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
@@ -97,7 +97,7 @@ TEST_F(OpenRomTest, CancelBeforeAnyImageChangesNothing) {
     action("open_menu")->trigger();
     EXPECT_EQ(requests.size(), 1U);
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_FALSE(rom().isRomOpen());
+    EXPECT_FALSE(doc().isOpen());
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -111,8 +111,8 @@ TEST_F(OpenRomTest, SecondImageKeepsTheChosenRoomSet) {
     EXPECT_EQ(rom().romLocation(), QString::fromStdString(second.string()));
     EXPECT_TRUE(action("D2_1")->isChecked());
     EXPECT_FALSE(action("D1_1")->isChecked());
-    EXPECT_EQ(grid().cache().roomSet(), 3);
-    EXPECT_TRUE(cacheHolds(grid().cache(), second, 3));
+    EXPECT_EQ(doc().roomSet().roomSet(), 3);
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), second, 3));
 }
 
 // Cancel is not a second choice of the image open before: nothing is reloaded, so nothing the user has in
@@ -129,15 +129,15 @@ TEST_F(OpenRomTest, CancelAfterAnEarlierChoiceChangesNothing) {
 
     EXPECT_EQ(requests.back().fileName, image) << "the dialog comes up on the open image";
     EXPECT_TRUE(snapshot() == before);
-    EXPECT_FALSE(cacheHolds(grid().cache(), image, 2)) << "the set was read again";
+    EXPECT_FALSE(cacheHolds(doc().roomSet(), image, 2)) << "the set was read again";
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 TEST_F(OpenRomTest, AnyExtensionIsAccepted) {
     const auto image = makeImage("dungeon.bin");
     openRom(image);
-    EXPECT_TRUE(rom().isRomOpen());
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+    EXPECT_TRUE(doc().isOpen());
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), image, 1));
 }
 
 struct BadFile {
@@ -196,7 +196,7 @@ TEST_F(OpenRomTest, UnusableFileIsReportedAndChangesNothing) {
         EXPECT_TRUE(snapshot() == before);
         told << messages;
     }
-    EXPECT_FALSE(rom().isRomOpen());
+    EXPECT_FALSE(doc().isOpen());
     ASSERT_EQ(told.size(), 6);
     EXPECT_TRUE(told[4].contains("is not an iNES image")) << told[4].toStdString();
     EXPECT_TRUE(told[5].contains("trainer")) << told[5].toStdString();
@@ -212,8 +212,8 @@ TEST_F(OpenRomTest, AnyOtherHeaderContentIsAccepted) {
     bytes.at(6) = 0xFB;  // every flag but the trainer
     writeFile(image, bytes);
     openRom(image);
-    EXPECT_TRUE(rom().isRomOpen());
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, 1));
+    EXPECT_TRUE(doc().isOpen());
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), image, 1));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
@@ -226,9 +226,9 @@ TEST_F(OpenRomTest, NameThatIsNotTextOpensAndIsNamedReadably) {
     std::filesystem::rename(makeImage("plain.nes"), named);
     openRom(named);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
-    ASSERT_TRUE(rom().isRomOpen());
-    EXPECT_EQ(rom().romPath(), named);
-    EXPECT_TRUE(cacheHolds(grid().cache(), named, 1));
+    ASSERT_TRUE(doc().isOpen());
+    EXPECT_EQ(doc().path(), named);
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), named, 1));
     EXPECT_TRUE(rom().romLocation().endsWith("\\xFF\\xFEdungeon.nes")) << rom().romLocation().toStdString();
 
     openRom(dir / "\xFFmissing.nes");
@@ -252,7 +252,7 @@ TEST_F(OpenRomTest, RefusedFileKeepsTheOpenImageAndIsNotTakenAgain) {
     action("open_menu")->trigger();
     EXPECT_EQ(requests.back().fileName, good);
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(cacheHolds(grid().cache(), good, 4));
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), good, 4));
 }
 
 TEST(LoadFileDialogTest, UserSeesTheTitleTheFiltersAndTheStartFolder) {

@@ -1,7 +1,7 @@
 #include "tests/gui/room_editor_fixture.h"
 
-#include "columns/column_picture_library.h"
 #include "romdata/layout_table.h"
+#include "widgets/column_picture_library.h"
 
 #include <QAction>
 #include <QLabel>
@@ -17,10 +17,10 @@ TEST_F(RoomEditorWindowTest, DoubleClickOpensTheRoomWithItsPropertiesAndMarksIts
     openRoom(demo::kBossRoom);
     EXPECT_TRUE(editorFrame()->isVisible());
     EXPECT_TRUE(propertiesFrame()->isVisible());
-    EXPECT_EQ(editor().windowTitle(), "Room Editor: 1st Quest, Dungeon 1-6, Room 32");
-    EXPECT_EQ(properties().windowTitle(), "Room Properties");
+    EXPECT_EQ(caption(editor()), "Room Editor: 1st Quest, Dungeon 1-6, Room 32");
+    EXPECT_EQ(caption(properties()), "Room Properties");
     EXPECT_EQ(inEditor<QLineEdit>("RoomNoText")->text(), "32");
-    EXPECT_EQ(editor().getPointer(), 0x32);
+    EXPECT_EQ(shownRoomNumber(), 0x32);
     EXPECT_EQ(grid().cell(0x32)->color(), kCellGreen);
     EXPECT_TRUE(action("Save_Cur_Menu")->isEnabled());
 
@@ -30,12 +30,12 @@ TEST_F(RoomEditorWindowTest, DoubleClickOpensTheRoomWithItsPropertiesAndMarksIts
     EXPECT_EQ(&editor(), first);
     EXPECT_EQ(grid().cell(0x32)->color(), kCellBlue);
     EXPECT_EQ(grid().cell(0x05)->color(), kCellGreen);
-    EXPECT_EQ(editor().windowTitle(), "Room Editor: 1st Quest, Dungeon 1-6, Room 05");
+    EXPECT_EQ(caption(editor()), "Room Editor: 1st Quest, Dungeon 1-6, Room 05");
 
     // "Edit Room" with a cell selected opens that room the same way.
     QTest::mouseClick(grid().cell(0x17), Qt::LeftButton);
     QTest::mouseClick(grid().editRoomButton(), Qt::LeftButton);
-    EXPECT_EQ(editor().getPointer(), 0x17);
+    EXPECT_EQ(shownRoomNumber(), 0x17);
     EXPECT_EQ(grid().cell(0x05)->color(), kCellBlue);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
@@ -117,17 +117,15 @@ TEST_F(RoomEditorWindowTest, BoxesStackAsTheRoomIsDrawn) {
 }
 
 TEST_F(RoomEditorWindowTest, CaptionNamesTheRoomSetAndTheRoom) {
-    EXPECT_EQ(editor().windowTitle(), "Room Editor: # Quest, Dungeon #-#, Room ##");
+    EXPECT_EQ(caption(editor()), "Room Editor: # Quest, Dungeon #-#, Room ##");
     const char* const captions[] = {
         "Room Editor: 1st Quest, Dungeon 1-6, Room 1A", "Room Editor: 1st Quest, Dungeon 7-9, Room 1A",
         "Room Editor: 2nd Quest, Dungeon 1-6, Room 1A", "Room Editor: 2nd Quest, Dungeon 7-9, Room 1A"};
     for (int set = 1; set <= 4; ++set) {
         openRoom(set, 0x1A);
-        EXPECT_EQ(editor().windowTitle(), captions[set - 1]);
+        EXPECT_EQ(caption(editor()), captions[set - 1]);
     }
-    editor().setRoomSet(0);
-    editor().setTitle("1B");
-    EXPECT_EQ(editor().windowTitle(), captions[3]) << "a set other than 1-4 leaves the caption";
+    EXPECT_EQ(RoomEditor::caption(0, 0x1B), "Room Editor: # Quest, Dungeon #-#, Room ##");
 }
 
 TEST_F(RoomEditorWindowTest, DirectionButtonsNeverLeadOffTheGrid) {
@@ -213,7 +211,7 @@ TEST_F(RoomEditorWindowTest, ColumnsShowThePicturesOfTheLayoutsCodes) {
         SCOPED_TRACE(layout);
         RoomRecord room{0x24, 0x24, 0x00, static_cast<std::uint8_t>(layout), 0x00, 0x00};
         patchRoom(1, 0x40, room);
-        if (rom().isRomOpen()) {
+        if (doc().isOpen()) {
             action("D1_1")->trigger();  // reload the patched room set
         }
         openRoom(1, 0x40);
@@ -240,7 +238,7 @@ TEST_F(RoomEditorWindowTest, LayoutNumberWithoutALayoutShowsPlaceholders) {
         EXPECT_EQ(column->pixmap().cacheKey(), placeholder.cacheKey()) << i;
         EXPECT_EQ(column->toolTip(), "Layout 30 names no layout");
     }
-    EXPECT_EQ(editor().layoutNumber(), 0x30);
+    EXPECT_EQ(shownLayout(), 0x30);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 

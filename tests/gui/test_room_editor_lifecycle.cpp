@@ -48,8 +48,15 @@ TEST_F(RoomEditorLifecycleTest, ClosingEitherWindowClosesBothOnce) {
 
 TEST_F(RoomEditorLifecycleTest, ExitClosesTheDoorDialogFirstAndTheRoomWindowsAfterTheImageHolder) {
     openRoom(1, 0x23);
-    QWidget* windows[] = {&doors(),          &app.aboutBox(),    &rom(),  &editor(), &properties(),
-                          &app.roomSelect(), &app.warningForm(), &grid(), &frame()};
+    QWidget* windows[] = {&doors(),
+                          &app.aboutBox(),
+                          &rom(),
+                          &editor(),
+                          &properties(),
+                          &app.layoutDialog(),
+                          &app.warningsWindow(),
+                          &grid(),
+                          &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);
@@ -68,7 +75,7 @@ TEST_F(RoomEditorLifecycleTest, ChangingTheLayoutRedrawsOnlyTheColumns) {
     const QStringList doorsBefore = visibleDoors();
     const QPixmap column = inEditor<QLabel>("Column(0)")->pixmap();
 
-    editor().changeLayout(0x02);  // its first column differs from layout 0's
+    doc().changeRoomLayout(0x02);  // its first column differs from layout 0's
     EXPECT_EQ(visibleDoors(), doorsBefore);
     EXPECT_TRUE(controlsShow({0x9C, 0x31, 0x45, 0x02, 0x22, 0x21}));
     EXPECT_NE(inEditor<QLabel>("Column(0)")->pixmap().cacheKey(), column.cacheKey());
@@ -83,7 +90,7 @@ TEST_F(RoomEditorLifecycleTest, NormalRoomThatBecomesATunnelStartsFromExitsOfIts
     patchRoom(demo::kItemStashRoom.set, demo::kItemStashRoom.room, stash);
     openRoom(demo::kTunnelRoom);  // exits 50 and 30 in the boxes
     openRoom(1, 0x10);
-    editor().changeLayout(kTunnelLayout);
+    doc().changeRoomLayout(kTunnelLayout);
     EXPECT_TRUE(inEditor("TunnelPic")->isVisible());
     EXPECT_TRUE(visibleDoors().isEmpty());
     EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit1")->text(), "00");
@@ -92,7 +99,7 @@ TEST_F(RoomEditorLifecycleTest, NormalRoomThatBecomesATunnelStartsFromExitsOfIts
 
     // Back to a normal layout, the doors it had show again.
     const QStringList doorsOfRoom = [&] {
-        editor().changeLayout(0x05);
+        doc().changeRoomLayout(0x05);
         return visibleDoors();
     }();
     openRoom(1, 0x10);
@@ -100,7 +107,7 @@ TEST_F(RoomEditorLifecycleTest, NormalRoomThatBecomesATunnelStartsFromExitsOfIts
 
     // An item stash keeps a second exit byte that no box shows: as a tunnel, that is its second exit.
     openRoom(demo::kItemStashRoom);
-    editor().changeLayout(kTunnelLayout);
+    doc().changeRoomLayout(kTunnelLayout);
     EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit1")->text(), "72");
     EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit2")->text(), "5C");
 }
@@ -110,21 +117,21 @@ TEST_F(RoomEditorLifecycleTest, NormalRoomThatBecomesATunnelStartsFromExitsOfIts
 TEST_F(RoomEditorLifecycleTest, TunnelThatBecomesANormalRoomHasWallsOnEverySide) {
     openRoom(1, 0x10);
     openRoom(demo::kTunnelRoom);
-    editor().changeLayout(0x07);
+    doc().changeRoomLayout(0x07);
     EXPECT_FALSE(inEditor("TunnelPic")->isVisible());
     EXPECT_TRUE(visibleDoors().isEmpty());
-    EXPECT_EQ(doors().getDoor(0), 0x20);
-    EXPECT_EQ(doors().getDoor(1), 0x04);
-    EXPECT_EQ(doors().getDoor(2), 0x04);
-    EXPECT_EQ(doors().getDoor(3), 0x20);
+    EXPECT_EQ(door(0), 0x20);
+    EXPECT_EQ(door(1), 0x04);
+    EXPECT_EQ(door(2), 0x04);
+    EXPECT_EQ(door(3), 0x20);
     EXPECT_FALSE(inProperties("Tunnel_Exit1")->isVisibleTo(&properties()));
 }
 
 TEST_F(RoomEditorLifecycleTest, AnotherRoomSetOrImageShowsTheSameRoomOfTheNewSet) {
     openRoom(1, 0x12);
     action("D2_1")->trigger();
-    EXPECT_EQ(editor().windowTitle(), "Room Editor: 2nd Quest, Dungeon 1-6, Room 12");
-    EXPECT_EQ(editor().roomSet(), 3);
+    EXPECT_EQ(caption(editor()), "Room Editor: 2nd Quest, Dungeon 1-6, Room 12");
+    EXPECT_EQ(doc().openRoom()->set, 3);
     EXPECT_TRUE(controlsShow(roomOnDisk(3, 0x12)));
     EXPECT_EQ(grid().cell(0x12)->color(), kCellGreen);
 
@@ -141,7 +148,7 @@ TEST_F(RoomEditorLifecycleTest, AnotherRoomSetOrImageShowsTheSameRoomOfTheNewSet
 
 TEST_F(RoomEditorLifecycleTest, RoomWhoseLayoutCannotBeReadIsReportedAndTheRoomOnScreenStays) {
     openRoom(1, 0x10);
-    const QString caption = editor().windowTitle();
+    const QString shownCaption = caption(editor());
     const RoomRecord shown = roomOnDisk(1, 0x10);
     std::filesystem::remove(image);
 
@@ -149,10 +156,10 @@ TEST_F(RoomEditorLifecycleTest, RoomWhoseLayoutCannotBeReadIsReportedAndTheRoomO
 
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromStdString(image.string()))) << messages[0].toStdString();
-    EXPECT_EQ(editor().getPointer(), 0x10);
-    EXPECT_EQ(editor().windowTitle(), caption);
+    EXPECT_EQ(shownRoomNumber(), 0x10);
+    EXPECT_EQ(caption(editor()), shownCaption);
     EXPECT_TRUE(controlsShow(shown));
-    EXPECT_EQ(editor().roomSet(), 1);
+    EXPECT_EQ(doc().openRoom()->set, 1);
 }
 
 // What the windows show of a room is what its bytes say, for every room of the demo image; and nothing the
@@ -162,13 +169,13 @@ TEST_F(RoomEditorLifecycleTest, EveryRoomIsShownAsItsBytesSayAndNothingIsWritten
     for (int set = 1; set <= 4; ++set) {
         openRoom(set, 0x00);
         for (std::int16_t room = 0; room < 128; ++room) {
-            app.openRoomEditor(static_cast<std::int16_t>(set), room);
+            openRoom(set, room);
             const RoomRecord bytes = roomOnDisk(set, room);
-            ASSERT_EQ(editor().getPointer(), room);
+            ASSERT_EQ(shownRoomNumber(), room);
             EXPECT_TRUE(controlsShow(bytes)) << set << " " << room;
             const std::uint8_t layout = bytes.roomLayout & 0x3F;
             if (layout != kTunnelLayout && layout != kItemStashLayout) {
-                EXPECT_EQ(encodeRoomRecord(editor().shownRoom()), bytes) << set << " " << room;
+                EXPECT_EQ(encodeRoomRecord(shownRoom()), bytes) << set << " " << room;
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "tests/gui/editor_fixture.h"
 
-#include "roommap/room_cell.h"
+#include "widgets/room_cell.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -76,7 +76,7 @@ TEST_F(RoomGridTest, CellsHeadingsAndButtonAreLaidOutAsAGrid) {
     EXPECT_EQ(edit->geometry(), QRect(192, 240, 65, 25));
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_EQ(grid().selectedRoom(), -1);
-    EXPECT_EQ(grid().cache().roomSet(), 1);
+    EXPECT_EQ(doc().roomSet().roomSet(), 1);
 }
 
 TEST_F(RoomGridTest, ClicksBeforeAnImageIsOpenAreIgnored) {
@@ -143,13 +143,13 @@ TEST_F(RoomGridTest, CloseBoxHidesTheGridUntilTheMenuNeedsItAgain) {
     EXPECT_TRUE(gridFrame()->isVisible());
     EXPECT_EQ(&grid(), before);
     EXPECT_EQ(grid().selectedRoom(), 0x21);
-    EXPECT_TRUE(cacheHolds(grid().cache(), image, 2));
+    EXPECT_TRUE(cacheHolds(doc().roomSet(), image, 2));
 
     gridFrame()->close();
     openRom(image);
     EXPECT_TRUE(gridFrame()->isVisible());
     EXPECT_TRUE(action("D1_2")->isChecked());
-    EXPECT_EQ(grid().cache().roomSet(), 2);
+    EXPECT_EQ(doc().roomSet().roomSet(), 2);
 }
 
 }  // namespace

@@ -29,17 +29,17 @@ protected:
     // The room on screen is `room` of set 1, as the cache holds it, marked green on the grid with every
     // other cell blue. The jump box shows its number, or `typed` where the user's text stays.
     ::testing::AssertionResult showsRoom(int room, std::optional<QString> typed = std::nullopt) {
-        if (editor().getPointer() != room) {
-            return ::testing::AssertionFailure() << "room on screen " << editor().getPointer();
+        if (shownRoomNumber() != room) {
+            return ::testing::AssertionFailure() << "room on screen " << shownRoomNumber();
         }
         const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
-        if (editor().windowTitle() != "Room Editor: 1st Quest, Dungeon 1-6, Room " + number ||
+        if (caption(editor()) != "Room Editor: 1st Quest, Dungeon 1-6, Room " + number ||
             inEditor<QLineEdit>("RoomNoText")->text() != typed.value_or(number)) {
             return ::testing::AssertionFailure()
-                   << "caption or number: " << editor().windowTitle().toStdString() << " / "
+                   << "caption or number: " << caption(editor()).toStdString() << " / "
                    << inEditor<QLineEdit>("RoomNoText")->text().toStdString();
         }
-        if (auto shown = controlsShow(grid().cache().room(static_cast<std::int16_t>(room))); !shown) {
+        if (auto shown = controlsShow(doc().roomSet().room(static_cast<std::int16_t>(room))); !shown) {
             return shown << "(the windows do not show the cached room)";
         }
         for (std::int16_t cell = 0; cell < 128; ++cell) {
@@ -129,12 +129,16 @@ TEST_F(RoomNavigationTest, JumpToANumberOffTheGridIsRefusedAndTheRoomStays) {
 TEST_F(RoomNavigationTest, MovingDiscardsUnsavedEdits) {
     const std::vector<std::uint8_t> before = readFile(image);
     openRoom(1, 0x33);
-    const RoomRecord loaded = grid().cache().room(0x33);
+    const RoomRecord loaded = doc().roomSet().room(0x33);
     const auto edit = [&] {
         auto* enemies = inProperties<QComboBox>("Monster_Combo");
         enemies->setCurrentIndex((enemies->currentIndex() + 1) % 128);
-        doors().setDoor(0xE0, 0x1C, 0x1C, 0xE0);
-        editor().changeLayout(static_cast<std::uint8_t>(((loaded.roomLayout & 0x3F) + 1) % 42));
+        RoomFields fields = shownRoom();
+        for (const Side side : kSides) {
+            fields.setDoor(side, DoorType::Shutters);
+        }
+        doc().editRoom(encodeRoomRecord(fields), "doors");
+        doc().changeRoomLayout(static_cast<std::uint8_t>(((loaded.roomLayout & 0x3F) + 1) % 42));
         ASSERT_FALSE(controlsShow(loaded));
     };
     edit();

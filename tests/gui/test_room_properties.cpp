@@ -180,23 +180,23 @@ TEST_F(RoomPropertiesTest, ValuesWithoutAnEntryShowNoneAndKeepTheRoomsBits) {
     EXPECT_EQ(list("SpecCombo")->currentIndex(), -1);
     EXPECT_EQ(list("SpecCombo")->currentText(), "");
     EXPECT_EQ(list("ItemDropAtCombo")->currentIndex(), -1);
-    EXPECT_EQ(editor().shownRoom().specialCode, 0x0A);
-    EXPECT_EQ(editor().shownRoom().itemPosition, 0x4);
-    EXPECT_EQ(encodeRoomRecord(editor().shownRoom()).roomSpecial, 0x4A);
+    EXPECT_EQ(shownRoom().specialCode, 0x0A);
+    EXPECT_EQ(shownRoom().itemPosition, 0x4);
+    EXPECT_EQ(encodeRoomRecord(shownRoom()).roomSpecial, 0x4A);
 
     // The odd rooms of the demo image: only the field without an entry shows none.
     openRoom(demo::kUnnamedSpecialRoom);
     EXPECT_EQ(list("SpecCombo")->currentIndex(), -1);
     EXPECT_NE(list("ItemDropAtCombo")->currentIndex(), -1);
-    EXPECT_EQ(editor().shownRoom().specialCode, demo::kUnnamedSpecialCode);
+    EXPECT_EQ(shownRoom().specialCode, demo::kUnnamedSpecialCode);
     openRoom(demo::kHighSpecialBitsRoom);
     EXPECT_EQ(list("ItemDropAtCombo")->currentIndex(), -1);
     EXPECT_EQ(list("SpecCombo")->currentIndex(), demo::kHighSpecialBitsByte & 0x0F);
-    EXPECT_EQ(encodeRoomRecord(editor().shownRoom()).roomSpecial, demo::kHighSpecialBitsByte);
+    EXPECT_EQ(encodeRoomRecord(shownRoom()).roomSpecial, demo::kHighSpecialBitsByte);
 
     // Choosing an entry replaces the room's bits with the entry's.
     list("ItemDropAtCombo")->setCurrentIndex(1);
-    EXPECT_EQ(encodeRoomRecord(editor().shownRoom()).roomSpecial, 0x10 | (demo::kHighSpecialBitsByte & 0x0F));
+    EXPECT_EQ(encodeRoomRecord(shownRoom()).roomSpecial, 0x10 | (demo::kHighSpecialBitsByte & 0x0F));
 }
 
 TEST_F(RoomPropertiesTest, ControlsShowAndHideWithTheLayout) {
@@ -255,8 +255,8 @@ TEST_F(RoomPropertiesTest, ColourBoxesTakeOnlyZeroToThree) {
         EXPECT_EQ(box(step.box)->text(), step.shown);
         EXPECT_EQ(messages, step.refused ? QStringList({"Color must be between 0 and 3"}) : QStringList());
     }
-    EXPECT_EQ(editor().shownRoom().outerColour, 3);
-    EXPECT_EQ(editor().shownRoom().innerColour, 0);
+    EXPECT_EQ(shownRoom().outerColour, 3);
+    EXPECT_EQ(shownRoom().innerColour, 0);
 }
 
 TEST_F(RoomPropertiesTest, ExitBoxesCheckTheRoomWhenTheFocusLeaves) {

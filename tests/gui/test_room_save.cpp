@@ -40,15 +40,15 @@ TEST_F(RoomSaveTest, EditedNormalRoomWritesItsSixBytes) {
         const std::vector<std::uint8_t> after = readFile(image);
         EXPECT_EQ(changedBytes(before, after), expectedChanges(before, set, 0x05, expected));
         EXPECT_EQ(roomOnDisk(set, 0x05), expected);
-        EXPECT_EQ(grid().cache().room(0x05), expected);
-        EXPECT_EQ(editor().loadedRoom(), editor().shownRoom());
+        EXPECT_EQ(doc().roomSet().room(0x05), expected);
+        EXPECT_EQ(savedRoom(), shownRoom());
 
         // Away and back: the saved room.
-        const RoomFields saved = editor().shownRoom();
+        const RoomFields saved = shownRoom();
         QTest::mouseClick(inEditor<QPushButton>("East_Button"), Qt::LeftButton);
         QTest::mouseClick(inEditor<QPushButton>("West_Button"), Qt::LeftButton);
-        EXPECT_EQ(editor().shownRoom(), saved);
-        EXPECT_EQ(editor().layoutNumber(), 0x12);
+        EXPECT_EQ(shownRoom(), saved);
+        EXPECT_EQ(shownLayout(), 0x12);
         EXPECT_TRUE(showsLayout(editor(), "Column", 0x12));
 
         // "Save" of the room set writes the same values from the cache.
@@ -105,7 +105,7 @@ TEST_F(RoomSaveTest, TunnelAndItemStashWriteTheirExits) {
 // changed back to a normal layout gets walls on all four sides.
 TEST_F(RoomSaveTest, LayoutChangedBetweenNormalAndSpecial) {
     openRoom(1, 0x05);
-    const RoomFields normal = editor().shownRoom();
+    const RoomFields normal = shownRoom();
     inLayoutDialog("Column(0)", [&](LayoutDialog& dialog) {
         press(dialog, "TunnelOption");
         press(dialog, "okButton");

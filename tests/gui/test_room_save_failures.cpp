@@ -4,7 +4,11 @@
 #include "romdata/room_record.h"
 #include "roomdialogs/room_properties.h"
 
+#include "tests/support/faulty_disk.h"
+
 #include <QSignalSpy>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <functional>
@@ -55,9 +59,9 @@ TEST_F(RoomSaveFailureTest, ImageThatCannotBeWrittenChangesNothingAndSaysWhy) {
         openRoom(1, 0x05);
         choose("ItemList", 9);
         chooseDoor(Side::North, "DS");
-        const RoomRecord cached = grid().cache().room(0x05);
-        const RoomFields loaded = editor().loadedRoom();
-        const RoomFields shown = editor().shownRoom();
+        const RoomRecord cached = doc().roomSet().room(0x05);
+        const RoomFields loaded = savedRoom();
+        const RoomFields shown = shownRoom();
         c.spoil(spoilt);
         const std::vector<std::uint8_t> before =
             fs::is_regular_file(spoilt) ? readFile(spoilt) : std::vector<std::uint8_t>{};
@@ -73,9 +77,9 @@ TEST_F(RoomSaveFailureTest, ImageThatCannotBeWrittenChangesNothingAndSaysWhy) {
             EXPECT_EQ(readFile(spoilt), before);
         }
         EXPECT_EQ(fs::exists(spoilt), std::string(c.what) != "vanished");
-        EXPECT_EQ(grid().cache().room(0x05), cached);
-        EXPECT_EQ(editor().loadedRoom(), loaded);
-        EXPECT_EQ(editor().shownRoom(), shown);
+        EXPECT_EQ(doc().roomSet().room(0x05), cached);
+        EXPECT_EQ(savedRoom(), loaded);
+        EXPECT_EQ(shownRoom(), shown);
     }
 }
 
@@ -84,7 +88,7 @@ TEST_F(RoomSaveFailureTest, ImageThatCannotBeWrittenChangesNothingAndSaysWhy) {
 TEST_F(RoomSaveFailureTest, ExitWithoutARoomIsRefusedAndNothingIsWritten) {
     openRoom(demo::kTunnelRoom);
     const std::vector<std::uint8_t> before = readFile(image);
-    const RoomRecord cached = grid().cache().room(demo::kTunnelRoom.room);
+    const RoomRecord cached = doc().roomSet().room(demo::kTunnelRoom.room);
     for (const auto& [box, text, restored] :
          {std::tuple{"Tunnel_Exit2", "80", "30"}, {"Tunnel_Exit1", "ZZ", "50"}, {"Tunnel_Exit1", "", "50"}}) {
         SCOPED_TRACE(std::string(box) + " " + text);
@@ -97,7 +101,7 @@ TEST_F(RoomSaveFailureTest, ExitWithoutARoomIsRefusedAndNothingIsWritten) {
         EXPECT_EQ(messages, QStringList{kNotAValidRoom});
         EXPECT_EQ(inProperties<QLineEdit>(box)->text(), restored);
         EXPECT_EQ(readFile(image), before);
-        EXPECT_EQ(grid().cache().room(demo::kTunnelRoom.room), cached);
+        EXPECT_EQ(doc().roomSet().room(demo::kTunnelRoom.room), cached);
     }
     // Put right, the room saves; the boxes a layout does not show are not checked.
     messages.clear();
@@ -112,23 +116,23 @@ TEST_F(RoomSaveFailureTest, ExitWithoutARoomIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(messages, QStringList{kSaved});
 }
 
-// The cache takes the room only while it holds the room's own set: a later "Save" of the active set must not
-// carry the room into another set's tables. (Through the menus the room editor follows the set the user
-// chooses; here the cache is given another set behind its back.)
-TEST_F(RoomSaveFailureTest, CacheOfAnotherSetDoesNotTakeTheRoom) {
+// The room open in the room editor follows the set the user chooses: a room saved after another set was
+// chosen goes into that set, and the cache, which holds that set, takes it.
+TEST_F(RoomSaveFailureTest, RoomSavedAfterAnotherSetIsChosenGoesIntoThatSet) {
     openRoom(1, 0x05);
-    grid().cache().setRoomSet(2);
-    grid().cache().load(image);
-    const RoomRecord otherSetRoom = grid().cache().room(0x05);
-    const std::vector<std::uint8_t> before = readFile(image);
     choose("ItemList", 9);
+    action("D1_2")->trigger();
+    EXPECT_EQ(doc().openRoom()->set, 2);
+    EXPECT_TRUE(controlsShow(roomOnDisk(2, 0x05))) << "the item chosen in set 1 is gone with the room";
+    const std::vector<std::uint8_t> before = readFile(image);
+    choose("ItemList", 11);
+    messages.clear();
     save();
     EXPECT_EQ(messages, QStringList{kSaved});
-    EXPECT_EQ(changedBytes(before, readFile(image)).size(), 1U);
-    EXPECT_EQ(roomOnDisk(1, 0x05).roomItems & 0x1F, 9);
-    EXPECT_EQ(grid().cache().room(0x05), otherSetRoom);
-    EXPECT_FALSE(editor().getAndReset());
-    EXPECT_EQ(grid().cache().room(0x05), otherSetRoom);
+    RoomRecord expected = roomOnDisk(2, 0x05);
+    EXPECT_EQ(expected.roomItems & 0x1F, 11);
+    EXPECT_EQ(changedBytes(before, readFile(image)), expectedChanges(before, 2, 0x05, expected));
+    EXPECT_EQ(doc().roomSet().room(0x05), expected);
 }
 
 TEST_F(RoomSaveFailureTest, GetAndResetStoresTheRoomInTheCacheOnly) {
@@ -138,41 +142,31 @@ TEST_F(RoomSaveFailureTest, GetAndResetStoresTheRoomInTheCacheOnly) {
     ASSERT_NE(expected.roomItems & 0x1F, 9);
     expected.roomItems = static_cast<std::uint8_t>((expected.roomItems & 0xE0) | 9);
     choose("ItemList", 9);
-    EXPECT_TRUE(editor().getAndReset());
-    EXPECT_EQ(grid().cache().room(0x05), expected) << "the chosen item, and every other byte as loaded";
+    EXPECT_TRUE(doc().storeOpenRoomInCache());
+    EXPECT_EQ(doc().roomSet().room(0x05), expected) << "the chosen item, and every other byte as loaded";
     EXPECT_EQ(readFile(image), before);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
-// Another image whose room set then fails to load (it changed between the check on opening and the load):
-// the room on screen still comes from the image before, and a save refuses to write it into the new one.
-TEST_F(RoomSaveFailureTest, RoomOfAnImageOpenedBeforeIsNotWrittenIntoAnother) {
+// Another image whose room set cannot be read is not opened: the room on screen stays the room of the image
+// open before, and a save writes it there, never into the other image.
+TEST_F(RoomSaveFailureTest, RoomOfTheOpenImageIsNeverWrittenIntoAnother) {
     openRoom(1, 0x05);
-    const fs::path other = dir / "other.nes";
-    writeFile(other, std::vector<std::uint8_t>(0x18800, 0));
-    rom().setRomLocation(other);
-    rom().openButton_Click();
-    ASSERT_EQ(messages.size(), 1) << "the failed load is reported";
+    choose("ItemList", 9);
+    const fs::path other = makeImage("other.nes", 3);
+    {
+        FaultyDisk disk(other, Fault{Call::Pread, 1, EIO, {}, false});  // the header, then the room set
+        openRom(other);
+        ASSERT_TRUE(disk.fired());
+    }
+    ASSERT_EQ(messages.size(), 1) << "the failed read is reported";
     EXPECT_TRUE(editorFrame()->isVisible());
-
-    const fs::path replacement = makeImage("replacement.nes", 3);
-    fs::rename(replacement, other);  // the file is whole again by the time the user saves
+    EXPECT_EQ(shownRoom().itemCode, 9) << "the edit is still there";
     const std::vector<std::uint8_t> otherBefore = readFile(other);
-    const std::vector<std::uint8_t> before = readFile(image);
-    messages.clear();
-    save();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QString::fromStdString(image.string()))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QString::fromStdString(other.string()))) << messages[0].toStdString();
-    EXPECT_FALSE(messages[0].contains(kSaved));
-    EXPECT_EQ(readFile(other), otherBefore);
-    EXPECT_EQ(readFile(image), before);
-
-    // Once the new image's set is read, the room on screen is its room and saves into it.
-    action("D1_1")->trigger();
     messages.clear();
     save();
     EXPECT_EQ(messages, QStringList{kSaved});
+    EXPECT_EQ(roomOnDisk(1, 0x05).roomItems & 0x1F, 9);
     EXPECT_EQ(readFile(other), otherBefore);
 }
 

@@ -63,14 +63,14 @@ TEST_F(SaveGuardTest, RoomChangedByAnotherProgramIsNotWrittenOver) {
     choose("ItemList", 9);
     changeElsewhere(roomByteOffset(2, 2, 0x3A));  // its enemy byte, say by an emulator's debugger
     const std::vector<std::uint8_t> theirs = readFile(image);
-    const RoomRecord cached = grid().cache().room(0x3A);
+    const RoomRecord cached = doc().roomSet().room(0x3A);
     messages.clear();
 
     save();
 
     EXPECT_TRUE(refused("Room 3A of room set 2", image_messages::kSeeRoom));
     EXPECT_EQ(readFile(image), theirs);
-    EXPECT_EQ(grid().cache().room(0x3A), cached);
+    EXPECT_EQ(doc().roomSet().room(0x3A), cached);
 
     // As the message says, choosing the set again shows the room as the file holds it; then it saves.
     action("D1_2")->trigger();
@@ -193,9 +193,9 @@ TEST_F(SaveGuardTest, LayoutChangedByAnotherProgramIsNotWrittenOver) {
     EXPECT_EQ(readFile(image), theirs);
 }
 
-// The first image's room set could not be read (a read error right after the file was opened): the editor
-// holds no room of it, so "Save" writes nothing and opening a room shows none, each saying why.
-TEST_F(SaveGuardTest, NoRoomSetReadMeansNothingToSaveAndNoRoomToShow) {
+// The first image's room set could not be read (a read error right after the file was opened): the image is
+// not opened at all, so there is nothing to save and no room to open, and nothing is written.
+TEST_F(SaveGuardTest, ImageWhoseRoomSetCannotBeReadIsNotOpened) {
     {
         Fault fault;
         fault.call = Call::Pread;
@@ -207,26 +207,24 @@ TEST_F(SaveGuardTest, NoRoomSetReadMeansNothingToSaveAndNoRoomToShow) {
     }
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Input/output error")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(pathText(image))) << messages[0].toStdString();
+    EXPECT_FALSE(doc().isOpen());
+    EXPECT_FALSE(action("Editor_Menu")->isEnabled());
     const std::vector<std::uint8_t> before = readFile(image);
     messages.clear();
 
     action("Save_Menu")->trigger();
-    const QString why =
-        QString("Room set 1 could not be read from %1, so the editor holds none of its rooms.")
-            .arg(pathText(image));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(why + " Nothing was saved.")) << messages[0].toStdString();
+    EXPECT_EQ(messages, QStringList{kNoImageOpen});
     EXPECT_EQ(readFile(image), before);
 
     messages.clear();
     QTest::mouseClick(grid().cell(0x12), Qt::LeftButton);
     QTest::mouseDClick(grid().cell(0x12), Qt::LeftButton);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(why + " No room was opened.")) << messages[0].toStdString();
-    EXPECT_FALSE(editorFrame() != nullptr && editorFrame()->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << "the grid waits for an image";
+    EXPECT_FALSE(doc().openRoom());
 
-    // Read again, the set is there.
-    action("D1_1")->trigger();
+    // Opened again once the disk reads, the set is there.
+    openRom(image);
     messages.clear();
     action("Save_Menu")->trigger();
     EXPECT_EQ(messages, QStringList{kRoomSetSaved});
@@ -234,7 +232,8 @@ TEST_F(SaveGuardTest, NoRoomSetReadMeansNothingToSaveAndNoRoomToShow) {
 }
 
 // The column editor shows the layout of the image open now: another image opened shows the same layout
-// number read from it, and codes still held from the image before (its read failed) are not saved into it.
+// number read from it, unsaved edits gone; an image whose layout cannot be read is not opened, and the column
+// editor's codes stay those of the image still open, where a save writes them.
 TEST_F(SaveGuardTest, ColumnEditorFollowsTheOpenImageAndNeverSavesAnothersLayout) {
     openRom(image);
     action("Column_Editor_Menu")->trigger();
@@ -248,11 +247,12 @@ TEST_F(SaveGuardTest, ColumnEditorFollowsTheOpenImageAndNeverSavesAnothersLayout
         writeFile(other, bytes);
     }
     openRom(other);
-    EXPECT_EQ(columnEditor().currentLayout(), "0A");
-    EXPECT_EQ(columnEditor().columnCodes(),
+    const auto& open = doc().openLayout();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->current, 0x0A);
+    EXPECT_EQ(open->codes,
               (LayoutColumns{0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B}));
 
-    // A third image whose layout cannot be read: the codes on screen stay those of `other`.
     const fs::path third = makeImage("third.nes", 3);
     {
         Fault fault;
@@ -263,12 +263,12 @@ TEST_F(SaveGuardTest, ColumnEditorFollowsTheOpenImageAndNeverSavesAnothersLayout
         openRom(third);
         ASSERT_TRUE(disk.fired());
     }
+    EXPECT_EQ(doc().path(), other);
     const std::vector<std::uint8_t> thirdBefore = readFile(third);
     const std::vector<std::uint8_t> otherBefore = readFile(other);
     messages.clear();
     saveLayout();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QString::fromUtf8(kLayoutOfAnotherImage).arg(pathText(other), pathText(third)));
+    EXPECT_EQ(messages, QStringList{kLayoutSaved});
     EXPECT_EQ(readFile(third), thirdBefore);
     EXPECT_EQ(readFile(other), otherBefore);
 }

@@ -8,6 +8,7 @@
 #include "columns/column_editor.h"
 #include "levels/level_dialog.h"
 #include "roomeditor/room_editor.h"
+#include "widgets/room_cell.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,8 +70,8 @@ TEST_F(UntouchedSaveTest, EveryRecordOpenedAndSavedLeavesARandomImageAsItWas) {
         for (int set = 1; set <= 4; ++set) {
             action(kSetItems[set - 1])->trigger();
             for (std::int16_t room = 0; room < 128; ++room) {
-                app.openRoomEditor(static_cast<std::int16_t>(set), room);
-                ASSERT_EQ(app.roomEditor().getPointer(), room);
+                QTest::mouseDClick(grid().cell(room), Qt::LeftButton);
+                ASSERT_EQ(doc().openRoom()->room, room);
                 action("Save_Cur_Menu")->trigger();
                 ++roomSaves;
             }

@@ -1,4 +1,4 @@
-#include "columns/column_picture_library.h"
+#include "widgets/column_picture_library.h"
 
 #include "artwork/artwork.h"
 #include "romdata/column_codes.h"
@@ -54,9 +54,15 @@ void ColumnPictureLibrary::setColumnPicture(QLabel* target, std::uint8_t code) c
         return;
     }
     const QPixmap& picture = pictures_[code];
+    const QPixmap& shown = picture.isNull() ? placeholder(code) : picture;
+    // Windows draw from the document on every change of a record: a box that shows the picture already is
+    // not painted again.
+    if (target->pixmap().cacheKey() == shown.cacheKey()) {
+        return;
+    }
     target->setScaledContents(false);
     target->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    target->setPixmap(picture.isNull() ? placeholder(code) : picture);
+    target->setPixmap(shown);
 }
 
 QPixmap ColumnPictureLibrary::placeholder(std::uint8_t code) const {

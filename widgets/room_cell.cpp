@@ -1,4 +1,4 @@
-#include "roommap/room_cell.h"
+#include "widgets/room_cell.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "columns/column_box.h"
+#include "widgets/column_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

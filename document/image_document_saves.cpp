@@ -1,0 +1,74 @@
+// The document's saves: each writes one record into the image, in one open, after checking that the file
+// still holds there what the editor last read or wrote, and only then takes the written value as the one on
+// the disk. A save leaves the histories as they are: undoing past it makes the record differ from the file
+// again.
+
+#include "document/image_document.h"
+
+#include "romdata/image_messages.h"
+
+#include <stdexcept>
+
+namespace varnel {
+
+void ImageDocument::saveRoom() {
+    if (!room_) {
+        return;
+    }
+    requireOpenImage();
+    const OpenRoom saving = *room_;
+    writeRoomRecord(path_, saving.set, saving.room, saving.record, saving.onDisk);
+    room_->onDisk = saving.record;
+    // The cache holds the active set only: a room of another set goes into the image alone, so that a later
+    // "Save" of the active set cannot carry it into the wrong tables.
+    if (cache_.roomSet() == saving.set && cacheImage_ == path_) {
+        cache_.roomSaved(saving.room, saving.record);
+    }
+    emit roomChanged(saving.set, saving.room);
+}
+
+bool ImageDocument::storeOpenRoomInCache() {
+    if (!room_ || cache_.roomSet() != room_->set) {
+        return false;
+    }
+    const RoomRecord& r = room_->record;
+    cache_.resetRoom(room_->room, r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems,
+                     r.roomSpecial);
+    emit roomChanged(room_->set, room_->room);
+    return true;
+}
+
+void ImageDocument::saveLevel() {
+    if (!level_) {
+        return;
+    }
+    requireOpenImage();
+    const OpenLevel saving = *level_;
+    writeLevelRecord(path_, saving.id.quest, saving.id.level, saving.record, saving.onDisk);
+    level_->onDisk = saving.record;
+    emit levelChanged(saving.id.quest, saving.id.level);
+}
+
+bool ImageDocument::saveLayout() {
+    // Only the layout shown can be saved, and only once it is the current one.
+    if (!layout_ || !layout_->current || *layout_->current != layout_->shown) {
+        return false;
+    }
+    requireOpenImage();
+    const OpenLayout saving = *layout_;
+    // Codes read from another image must not land in this one.
+    if (saving.image != path_) {
+        throw std::runtime_error("The layout on screen was read from " +
+                                 image_messages::displayPath(saving.image) +
+                                 ", not from the image open now, " + image_messages::displayPath(path_) +
+                                 ". Nothing was saved. Load the layout again with Go to read it from " +
+                                 image_messages::displayPath(path_) + ".");
+    }
+    writeLayoutRecord(path_, *saving.current, saving.codes, saving.onDisk);
+    layout_->onDisk = saving.codes;
+    shownLayouts_[static_cast<std::uint8_t>(*saving.current)] = saving.codes;
+    emit layoutChanged(*saving.current);
+    return true;
+}
+
+}  // namespace varnel

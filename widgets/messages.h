@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QWidget;
+
+namespace varnel {
+
+inline constexpr const char* kMessageTitle = "Varnel Dungeon Editor";
+
+// A text more than one window shows: the layout dialog and the column editor refuse a typed layout number
+// with it.
+inline constexpr const char* kNotAValidRoomNumber = "This is not a valid Room Number";
+
+// The one way the editor tells the user something: a modal box with the application title and an OK button.
+// Every window is given it when it is built. Tests install a recorder so that no box blocks them and the
+// texts can be checked.
+class Messages {
+public:
+    using Recorder = std::function<void(const QString& text)>;
+
+    // Shows `text` over `parent`, or over the main window when it is null.
+    void show(QWidget* parent, const QString& text) const;
+    void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+    void setMainWindow(QWidget* window) { mainWindow_ = window; }
+
+    // Runs one user command that may fail. Whatever it throws (a file that cannot be read or written, a value
+    // a codec refuses) is shown over `parent` and false is returned; nothing thrown ever reaches Qt's event
+    // loop. The document changes nothing when a command of its fails, so neither does the editor.
+    bool attempt(QWidget* parent, const std::function<void()>& command) const;
+
+private:
+    Recorder recorder_;
+    QPointer<QWidget> mainWindow_;
+};
+
+}  // namespace varnel
