@@ -37,33 +37,48 @@ QString RoomEditor::caption(int set, std::int16_t room) {
            QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
 }
 
-// Everything the window shows is drawn from the document's open room, whatever changed it.
+// Everything the window shows is drawn from the document's open room, whatever changed it; what is drawn as
+// it should be already is left alone, so that an edit costs no more than what it changes.
 void RoomEditor::showOpenRoom() {
     const auto& open = document_.openRoom();
     if (!open) {
         return;
     }
     const bool anotherRoom = open->set != shownSet_ || open->room != shownRoom_;
-    shownSet_ = open->set;
-    shownRoom_ = open->room;
+    const bool modified = document_.roomModified();
+    const std::uint8_t layout = open->record.roomLayout & 0x3F;
+    const LayoutColumns codes = layout < kLayoutCount ? document_.layoutColumns(layout) : LayoutColumns{};
+    if (!anotherRoom && open->record == drawnRecord_ && modified == drawnModified_ && codes == drawnCodes_) {
+        return;
+    }
+    const bool anotherLayout =
+        anotherRoom || layout != (drawnRecord_.roomLayout & 0x3F) || codes != drawnCodes_;
     const std::int16_t room = open->room;
     if (anotherRoom) {
         // The jump box keeps what the user typed until another room is shown.
         RoomNoText->setText(QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room))));
+        // No button leads off the grid.
+        const auto direction = [](QPushButton* button, bool leadsOff) {
+            button->setEnabled(!leadsOff);
+            button->setVisible(!leadsOff);
+        };
+        direction(North_Button, room < 16);
+        direction(South_Button, room > 111);
+        direction(West_Button, room % 16 == 0);
+        direction(East_Button, room % 16 == 15);
     }
-    showCaption(*this, caption(open->set, room), document_.roomModified());
-    drawLayout(open->record);
+    if (anotherRoom || modified != drawnModified_) {
+        showCaption(*this, caption(open->set, room), modified);
+    }
+    if (anotherLayout) {
+        drawLayout(open->record);
+    }
     drawDoors(open->record);
-
-    // No button leads off the grid.
-    const auto direction = [](QPushButton* button, bool leadsOff) {
-        button->setEnabled(!leadsOff);
-        button->setVisible(!leadsOff);
-    };
-    direction(North_Button, room < 16);
-    direction(South_Button, room > 111);
-    direction(West_Button, room % 16 == 0);
-    direction(East_Button, room % 16 == 15);
+    shownSet_ = open->set;
+    shownRoom_ = open->room;
+    drawnRecord_ = open->record;
+    drawnModified_ = modified;
+    drawnCodes_ = codes;
 }
 
 void RoomEditor::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artwork/door_kinds.h"
+#include "romdata/layout_table.h"
 #include "romdata/room_record.h"
 #include "romdata/side.h"
 
@@ -73,6 +74,9 @@ private:
     DoorDialog& doors_;
     int shownSet_ = 0;
     std::int16_t shownRoom_ = -1;  // the room drawn, -1 before the first
+    RoomRecord drawnRecord_;       // its bytes, modified mark and layout columns as drawn
+    bool drawnModified_ = false;
+    LayoutColumns drawnCodes_{};
 
     PictureBox* ItemStashPic = nullptr;
     PictureBox* TunnelPic = nullptr;

@@ -49,9 +49,12 @@ void RoomEditor::changeDoor(Side side, DoorType current) {
     const QString text =
         QString::fromUtf8(sideCaption(side).data(), static_cast<qsizetype>(sideCaption(side).size())) +
         " Door: " + DoorDialog::optionCaption(*chosen);
+    const RoomRecord before = open->record;
     document_.editRoomFields(fields, text);
     // An "OK" that changed nothing is no edit: the side shows its door again.
-    drawDoors(document_.openRoom()->record);
+    if (document_.openRoom()->record == before) {
+        drawDoors(before);
+    }
 }
 
 }  // namespace varnel
