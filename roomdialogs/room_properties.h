@@ -61,6 +61,7 @@ private:
     // Shows the controls a room of this layout has: colours, roar, enemies and flags for a normal layout, the
     // exit boxes for the tunnel (both) and the item stash (the first).
     void showControlsFor(std::uint8_t layoutNumber);
+    static RoomRecord shownPart(const RoomRecord& record);
     // The open room's fields with one of them changed, sent as one edit named `text`.
     void edit(const QString& text, int mergeKey, const std::function<void(RoomFields&)>& change);
     void choose(Field field, int entry);
@@ -76,6 +77,8 @@ private:
     std::optional<std::uint8_t> shownExit1_;
     std::optional<std::uint8_t> shownExit2_;
     int shownKind_ = -1;  // the kind of layout the visible controls are for: normal, tunnel, item stash
+    bool drawn_ = false;  // the controls show drawnPart_ of the open room
+    RoomRecord drawnPart_;
 
     QLabel* lblEnemies = nullptr;
     QComboBox* Monster_Combo = nullptr;

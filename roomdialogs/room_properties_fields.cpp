@@ -56,7 +56,21 @@ void RoomProperties::connectControls() {
     connect(&document_, &ImageDocument::roomOpened, this, [this] {
         shownExit1_.reset();
         shownExit2_.reset();
+        drawn_ = false;
     });
+}
+
+// What this window shows of a room's bytes: all of them but the doors of a normal room, which the room editor
+// shows.
+RoomRecord RoomProperties::shownPart(const RoomRecord& record) {
+    const std::uint8_t layout = record.roomLayout & 0x3F;
+    if (layout == kTunnelLayout || layout == kItemStashLayout) {
+        return record;
+    }
+    RoomRecord part = record;
+    part.roomNS &= 0x03;
+    part.roomWE &= 0x03;
+    return part;
 }
 
 void RoomProperties::showOpenRoom() {
@@ -64,6 +78,13 @@ void RoomProperties::showOpenRoom() {
     if (!open) {
         return;
     }
+    // A door changed in the room editor changes nothing here.
+    const bool modified = document_.roomModified();
+    if (drawn_ && shownPart(open->record) == drawnPart_ && modified == isWindowModified()) {
+        return;
+    }
+    drawn_ = true;
+    drawnPart_ = shownPart(open->record);
     const DecodedRoom room = decodeRoomRecord(open->record);
     const RoomFields fields = roomFieldsOf(room);
     showing_ = true;

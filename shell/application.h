@@ -126,6 +126,7 @@ private:
     bool exiting_ = false;
     bool running_ = false;
     bool roomWindowsPlaced_ = false;
+    QUndoStack* editItemsFor_ = nullptr;  // the history whose window the "Edit" items were last set up for
 
     std::unique_ptr<ColumnPictureLibrary> columnPictures_;
     // Owned here; every other window is a Qt child of it and goes with it. The QPointers empty themselves if

@@ -131,9 +131,13 @@ void Application::showWarnings() {
 void Application::activeWindowChanged(QWidget* window) {
     const bool room = window != nullptr && (window == roomEditor_.data() || window == roomProperties_.data());
     const bool layout = window != nullptr && window == columnEditor_.data();
-    undoGroup_.setActiveStack(room     ? &document_.roomHistory()
-                              : layout ? &document_.layoutHistory()
-                                       : nullptr);
+    QUndoStack* history = room ? &document_.roomHistory() : layout ? &document_.layoutHistory() : nullptr;
+    // The frame reports its active window again each time a dialog over it goes: nothing to do then.
+    if (history == undoGroup_.activeStack() && editItemsFor_ == history) {
+        return;
+    }
+    editItemsFor_ = history;
+    undoGroup_.setActiveStack(history);
     MainWindow& frame = mainWindow();
     // Ctrl+C and Ctrl+V belong to the record of the active window, so no key ever means two things.
     frame.copyRoomItem()->setEnabled(room);
