@@ -245,13 +245,12 @@ LayoutColumns ImageDocument::readLayout(int layout) const {
 void ImageDocument::openLevel(int level) {
     requireOpenImage();
     const int set = cache_.roomSet();
-    const bool laterLevels = set == 2 || set == 4;
-    if (laterLevels ? level < 7 || level > 9 : level < 1 || level > 6) {
+    if (!roomSetHoldsLevel(set, level)) {
         throw std::invalid_argument("Level " + std::to_string(level) +
                                     " is not part of the room set in use. Choose its room set under Editor > "
                                     "Select Set first.");
     }
-    const LevelId id{set <= 2 ? 1 : 2, level};
+    const LevelId id{questOfRoomSet(set), level};
     const LevelRecord record = readLevelRecord(path_, id.quest, id.level);
     level_ = OpenLevel{id, record, record};
     levelHistory_.clear();

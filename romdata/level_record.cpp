@@ -29,6 +29,15 @@ std::string levelRegion(int quest, int level) {
 
 }  // namespace
 
+bool roomSetHoldsLevel(int set, int level) {
+    const bool laterLevels = set == 2 || set == 4;
+    return laterLevels ? level >= 7 && level <= 9 : level >= 1 && level <= 6;
+}
+
+int questOfRoomSet(int set) {
+    return set <= 2 ? 1 : 2;
+}
+
 std::uint32_t levelRecordBase(int quest, int level) {
     checkLevel(quest, level);
     const auto index = static_cast<std::uint32_t>(level - 1);

@@ -44,6 +44,11 @@ struct LevelId {
     friend bool operator==(const LevelId&, const LevelId&) = default;
 };
 
+// The rooms of a level lie in one room set: sets 1 and 3 hold levels 1-6 of the first and the second quest,
+// sets 2 and 4 levels 7-9.
+bool roomSetHoldsLevel(int set, int level);
+int questOfRoomSet(int set);
+
 // File offset of a level's record. Quest 1-2 and level 1-9, else std::out_of_range.
 std::uint32_t levelRecordBase(int quest, int level);
 

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "document/image_document.h"
+#include "romdata/level_record.h"
 #include "shell/app_icon.h"
 #include "shell/application.h"
 #include "widgets/child_menus.h"
@@ -13,11 +14,6 @@
 #include <QMenuBar>
 
 namespace varnel {
-
-bool roomSetHoldsLevel(int set, int level) {
-    const bool laterLevels = set == 2 || set == 4;
-    return laterLevels ? level >= 7 && level <= 9 : level >= 1 && level <= 6;
-}
 
 MainWindow::MainWindow(Application& app) : app_(app) {
     setObjectName("BackMDI");

@@ -90,7 +90,4 @@ private:
 inline constexpr const char* kRoomSetSaved = "Room set saved!";
 inline constexpr const char* kNoRoomSetToSave = "No room set is active, so nothing was saved.";
 
-// The room set a level item belongs to: sets 1 and 3 hold levels 1-6, sets 2 and 4 levels 7-9.
-bool roomSetHoldsLevel(int set, int level);
-
 }  // namespace varnel

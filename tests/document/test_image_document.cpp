@@ -3,6 +3,7 @@
 
 #include "document/image_document.h"
 #include "romdata/image_access.h"
+#include "tests/document/flipped_records.h"
 #include "tests/support/image_fixture.h"
 
 #include <QObject>
@@ -20,6 +21,7 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::flipped;
 using test::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 using Changes = std::map<std::size_t, std::uint8_t>;
@@ -48,24 +50,6 @@ RoomRecord patternRoom(int set, int room) {
         bytes[table] = test::patternByte(roomOffset(set, static_cast<int>(table), room));
     }
     return recordFromBytes(bytes);
-}
-
-template <typename Array>
-Array flipped(Array bytes) {
-    for (std::uint8_t& b : bytes) {
-        b = static_cast<std::uint8_t>(b ^ 0xFF);
-    }
-    return bytes;
-}
-
-RoomRecord flipped(const RoomRecord& r) {
-    return recordFromBytes(flipped(recordBytes(r)));
-}
-
-LevelRecord flipped(const LevelRecord& r) {
-    std::array<std::uint8_t, kLevelRecordSize> bytes{};
-    storeLevelRecord(r, bytes);
-    return parseLevelRecord(flipped(bytes));
 }
 
 Changes roomChanges(int set, int room, const RoomRecord& r) {

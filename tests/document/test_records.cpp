@@ -5,6 +5,7 @@
 
 #include "document/image_document.h"
 #include "document/record_clipboard.h"
+#include "tests/document/flipped_records.h"
 #include "tests/support/image_fixture.h"
 
 #include <QMimeData>
@@ -24,24 +25,11 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::flipped;
 using test::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 using Changes = std::map<std::size_t, std::uint8_t>;
 using Lines = std::vector<std::string>;
-
-template <typename Array>
-Array flipped(Array bytes) {
-    for (std::uint8_t& b : bytes) {
-        b = static_cast<std::uint8_t>(b ^ 0xFF);
-    }
-    return bytes;
-}
-
-LevelRecord flipped(const LevelRecord& r) {
-    std::array<std::uint8_t, kLevelRecordSize> bytes{};
-    storeLevelRecord(r, bytes);
-    return parseLevelRecord(flipped(bytes));
-}
 
 class Records : public ::testing::Test {
 protected:
