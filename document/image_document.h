@@ -151,11 +151,6 @@ public:
     QUndoStack& levelHistory() { return levelHistory_; }
     QUndoStack& layoutHistory() { return layoutHistory_; }
 
-    // Swap in a record's value; only the undo commands call these.
-    void setRoomValue(const RoomValue& value);
-    void setLevelRecord(const LevelRecord& record);
-    void setLayoutCodes(const LayoutColumns& codes);
-
 signals:
     void imageOpened(const QString& path);
     void roomSetLoaded(int set);
@@ -170,6 +165,11 @@ signals:
     void levelChanged(int quest, int level);
 
 private:
+    // Swap in a record's value: the steps of the histories do, going back and forth.
+    void setRoomValue(const RoomValue& value);
+    void setLevelRecord(const LevelRecord& record);
+    void setLayoutCodes(const LayoutColumns& codes);
+
     void requireOpenImage() const;
     OpenRoom roomFromCache(const RoomSetCache& cache, std::int16_t room) const;
     void rememberLayout(std::uint8_t layout, const std::filesystem::path& image);
