@@ -48,8 +48,9 @@ std::string layoutName(int layout);
 void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes,
                        const LayoutColumns& onDisk);
 
-// The shared layout reader: the buffer keeps the codes of the last layout read by any window, and the flag
-// tells whether the last text named the tunnel or the item stash instead.
+// A layout reader with a buffer that keeps the codes of the last layout it read, and a flag that tells whether
+// the last text named the tunnel or the item stash instead. The windows read layouts through the document;
+// this reader serves the tests, the fuzzer and the benchmark of image access.
 class LayoutReader {
 public:
     static constexpr std::int16_t kNormal = 0;

@@ -1,4 +1,4 @@
-// The shared layout reader on any text and fuzzed image files, and the layout writer on the same files.
+// The layout reader on any text and fuzzed image files, and the layout writer on the same files.
 
 #include "romdata/codecs.h"
 #include "romdata/image_access.h"

@@ -131,7 +131,7 @@ public:
         return image;
     }
 
-    // Puts a room's bytes into the document's cache only, as a room's "getAndReset" does: the cache then
+    // Puts a room's bytes into the document's cache only (ImageDocument::storeOpenRoomInCache): the cache then
     // differs from the image.
     void putInCache(std::int16_t room, const RoomRecord& record) {
         const auto open = doc().openRoom();
