@@ -48,9 +48,9 @@ std::string layoutName(int layout);
 void writeLayoutRecord(const std::filesystem::path& image, int layout, const LayoutColumns& codes,
                        const LayoutColumns& onDisk);
 
-// A layout reader with a buffer that keeps the codes of the last layout it read, and a flag that tells whether
-// the last text named the tunnel or the item stash instead. The windows read layouts through the document;
-// this reader serves the tests, the fuzzer and the benchmark of image access.
+// A layout reader with a buffer that keeps the codes of the last layout it read, and a flag that tells
+// whether the last text named the tunnel or the item stash instead. The windows read layouts through the
+// document; this reader serves the tests, the fuzzer and the benchmark of image access.
 class LayoutReader {
 public:
     static constexpr std::int16_t kNormal = 0;

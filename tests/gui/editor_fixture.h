@@ -131,8 +131,8 @@ public:
         return image;
     }
 
-    // Puts a room's bytes into the document's cache only (ImageDocument::storeOpenRoomInCache): the cache then
-    // differs from the image.
+    // Puts a room's bytes into the document's cache only (ImageDocument::storeOpenRoomInCache): the cache
+    // then differs from the image.
     void putInCache(std::int16_t room, const RoomRecord& record) {
         const auto open = doc().openRoom();
         doc().openRoom(room);
