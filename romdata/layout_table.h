@@ -23,6 +23,29 @@ inline constexpr std::uint8_t kItemStashLayout = 0x3F;
 
 using LayoutColumns = std::array<std::uint8_t, kColumnsPerLayout>;
 
+// What a layout number stands for: a record of twelve columns (0x00-0x29), the tunnel (0x3E), the item stash
+// (0x3F), or nothing at all (0x2A-0x3D, which images can still hold).
+enum class LayoutKind { Columns, Tunnel, ItemStash, None };
+
+constexpr LayoutKind layoutKindOf(std::uint8_t layoutNumber) {
+    if (layoutNumber < kLayoutCount) {
+        return LayoutKind::Columns;
+    }
+    if (layoutNumber == kTunnelLayout) {
+        return LayoutKind::Tunnel;
+    }
+    if (layoutNumber == kItemStashLayout) {
+        return LayoutKind::ItemStash;
+    }
+    return LayoutKind::None;
+}
+
+// The tunnel and the item stash: rooms whose door bytes hold exits, drawn as one whole-room picture.
+constexpr bool isSpecialLayout(std::uint8_t layoutNumber) {
+    const LayoutKind kind = layoutKindOf(layoutNumber);
+    return kind == LayoutKind::Tunnel || kind == LayoutKind::ItemStash;
+}
+
 constexpr std::uint32_t layoutRecordOffset(int layout) {
     return kLayoutTableStart + static_cast<std::uint32_t>(kColumnsPerLayout * layout);
 }

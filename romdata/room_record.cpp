@@ -7,10 +7,6 @@ namespace varnel {
 
 namespace {
 
-bool isSpecialLayout(std::uint8_t layout) {
-    return layout == kTunnelLayout || layout == kItemStashLayout;
-}
-
 DoorType doorType(unsigned bits) {
     return static_cast<DoorType>(bits & 7U);
 }
@@ -42,7 +38,7 @@ void checkRanges(const RoomFields& f) {
 
 DecodedRoom decodeRoomRecord(const RoomRecord& r) {
     DecodedRoom d;
-    d.layoutNumber = r.roomLayout & 0x3F;
+    d.layoutNumber = layoutNumberOf(r);
     d.pushableBlock = (r.roomLayout & 0x40) != 0;
     d.enemyGroup = (r.roomLayout & 0x80) != 0;
     if (d.layoutNumber == kTunnelLayout) {
@@ -156,14 +152,14 @@ RoomRecord encodeRoomRecord(const RoomFields& f) {
 
 RoomRecord encodeRoomSave(const RoomFields& shown, const RoomRecord& loaded) {
     RoomRecord r = encodeRoomRecord(shown);
-    if (!isSpecialLayout(shown.layoutNumber) || !isSpecialLayout(loaded.roomLayout & 0x3F)) {
+    if (!isSpecialLayout(shown.layoutNumber) || !isSpecialLayout(layoutNumberOf(loaded))) {
         return r;
     }
     r.roomMonster = loaded.roomMonster;
     r.roomLayout = static_cast<std::uint8_t>((loaded.roomLayout & 0xC0U) | shown.layoutNumber);
     r.roomItems = static_cast<std::uint8_t>((loaded.roomItems & 0xE0U) | shown.itemCode);
     r.roomSpecial = static_cast<std::uint8_t>(16 * shown.itemPosition + shown.specialCode);
-    const bool loadedStash = (loaded.roomLayout & 0x3F) == kItemStashLayout;
+    const bool loadedStash = layoutKindOf(layoutNumberOf(loaded)) == LayoutKind::ItemStash;
     if (shown.layoutNumber == kItemStashLayout && loadedStash && loaded.roomWE != loaded.roomNS) {
         r.roomWE = loaded.roomWE;
     }

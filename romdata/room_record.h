@@ -9,6 +9,11 @@
 
 namespace varnel {
 
+// The kind of layout a room has: columns, the tunnel, the item stash, or a number that names no layout.
+constexpr LayoutKind layoutKindOf(const RoomRecord& record) {
+    return layoutKindOf(layoutNumberOf(record));
+}
+
 // What a side of a room has, as its 3-bit code.
 enum class DoorType : std::uint8_t {
     Opened = 0,

@@ -42,6 +42,12 @@ struct RoomRecord {
     friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
 };
 
+// The layout number a room's layout byte holds in bits 5-0 (bits 7-6 are the enemy group and pushable block
+// flags), and what kind of layout that is.
+constexpr std::uint8_t layoutNumberOf(const RoomRecord& record) {
+    return record.roomLayout & 0x3F;
+}
+
 // A record's bytes in table order (the order of kRoomTableNames), for code that walks the six tables.
 using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
 RoomRecordBytes recordBytes(const RoomRecord& record);
