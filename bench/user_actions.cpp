@@ -162,9 +162,9 @@ std::vector<UserAction> actionsOfRoomNavigationAndSave() {
 // document as the door dialog would send it.
 void editNorthDoor(Session& s, std::int64_t i) {
     ImageDocument& document = s.app.document();
-    RoomFields fields = roomFieldsOf(decodeRoomRecord(document.openRoom()->record));
+    RoomFields fields = document.openRoom()->fields;
     fields.setDoor(Side::North, i % 2 == 0 ? DoorType::Bombable : DoorType::Shutters);
-    document.editRoom(encodeRoomSave(fields, document.openRoom()->record), "North Door");
+    document.editRoomFields(fields, "North Door");
 }
 
 void prepareRoomHistory(Session& s, std::int64_t i, bool thenUndo) {

@@ -4,6 +4,7 @@
 #include "document/image_document.h"
 #include "widgets/column_box.h"
 #include "widgets/column_picture_library.h"
+#include "widgets/edit_keys.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -76,6 +77,9 @@ ColumnEditor::ColumnEditor(ImageDocument& document, const Messages& messages,
     QPalette colors = palette();
     colors.setBrush(QPalette::Window, colors.brush(QPalette::Dark));
     setPalette(colors);
+    // A click on a column takes the keyboard focus into the window itself, out of the number box, so that the
+    // Edit keys that follow act on the layout.
+    setFocusPolicy(Qt::ClickFocus);
     buildControls();
     buildMenus();
     connect(&document_, &ImageDocument::layoutChanged, this, &ColumnEditor::showOpenLayout);
@@ -91,6 +95,9 @@ void ColumnEditor::buildControls() {
     RoomNumber->setGeometry(160, 16, 25, 19);
     RoomNumber->setAccessibleName(Label1->text());
     Label1->setBuddy(RoomNumber);
+    // The box is for going to another layout: the Edit keys in it act on the layout on screen.
+    shareEditKeys(
+        RoomNumber, [box = RoomNumber] { return box->isModified(); }, BoxClipboard::Record);
     goButton = makeButton(this, "Go", "goButton", {192, 16, 33, 25});
     Label2 = makeLabel(this, "Remember to save after editing one room!", "Label2", {264, 16, 113, 33});
     Label2->setWordWrap(true);

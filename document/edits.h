@@ -5,6 +5,7 @@
 #include "romdata/room_record.h"
 
 #include "document/image_document.h"
+#include "document/merge_key.h"
 
 #include <QUndoCommand>
 
@@ -21,7 +22,7 @@ public:
     using Apply = void (ImageDocument::*)(const Value&);
 
     RecordEdit(ImageDocument& document, Apply apply, const Value& before, const Value& after,
-               const QString& text, int mergeKey)
+               const QString& text, MergeKey mergeKey)
         : QUndoCommand(text),
           document_(document),
           apply_(apply),
@@ -31,7 +32,7 @@ public:
 
     void redo() override { (document_.*apply_)(after_); }
     void undo() override { (document_.*apply_)(before_); }
-    int id() const override { return mergeKey_ != 0 ? mergeKey_ : -1; }
+    int id() const override { return mergeKey_ != MergeKey::None ? static_cast<int>(mergeKey_) : -1; }
 
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = dynamic_cast<const RecordEdit*>(other);
@@ -49,7 +50,7 @@ private:
     Apply apply_;
     Value before_;
     Value after_;
-    int mergeKey_;
+    MergeKey mergeKey_;
 };
 
 using RoomEdit = RecordEdit<RoomValue>;

@@ -48,7 +48,9 @@ OpenRoom ImageDocument::roomFromCache(const RoomSetCache& cache, std::int16_t ro
         throw std::out_of_range("Room " + std::to_string(room) +
                                 " is not one of the 128 rooms of a room set.");
     }
-    return {cache.roomSet(), room, cache.room(room), cache.room(room), cache.roomOnDisk(room)};
+    const RoomRecord bytes = cache.room(room);
+    return {cache.roomSet(), room,  roomFieldsOf(decodeRoomRecord(bytes)),
+            bytes,           bytes, cache.roomOnDisk(room)};
 }
 
 void ImageDocument::rememberLayout(std::uint8_t layout, const std::filesystem::path& image) {
@@ -67,7 +69,7 @@ void ImageDocument::open(const std::filesystem::path& image) {
     std::map<std::uint8_t, LayoutColumns> shown;
     if (room_) {
         room = roomFromCache(cache, room_->room);
-        const std::uint8_t layout = room->record.roomLayout & 0x3F;
+        const std::uint8_t layout = layoutNumberOf(room->record);
         if (holdsLayoutRecord(layout)) {
             shown[layout] = readLayoutRecord(image, layout);
         }
@@ -115,7 +117,7 @@ void ImageDocument::chooseRoomSet(int set) {
     std::optional<OpenRoom> room;
     if (room_) {
         room = roomFromCache(cache, room_->room);
-        rememberLayout(room->record.roomLayout & 0x3F, path_);
+        rememberLayout(layoutNumberOf(room->record), path_);
     }
     cache_ = cache;
     cacheImage_ = path_;
@@ -128,23 +130,6 @@ void ImageDocument::chooseRoomSet(int set) {
     }
 }
 
-bool ImageDocument::saveRoomSet() {
-    if (!holdsRoomSet()) {
-        return false;
-    }
-    RoomSetCache cache = cache_;
-    if (!cache.SaveAllRooms(path_)) {
-        return false;
-    }
-    cache_ = cache;
-    // The open room's bytes in the image are now the cache's: a later save of the room compares with them.
-    if (room_ && room_->set == cache_.roomSet()) {
-        room_->onDisk = cache_.roomOnDisk(room_->room);
-        emit roomChanged(room_->set, room_->room);
-    }
-    return true;
-}
-
 void ImageDocument::openRoom(std::int16_t room) {
     requireOpenImage();
     if (!holdsRoomSet()) {
@@ -153,7 +138,7 @@ void ImageDocument::openRoom(std::int16_t room) {
                                  ", so the editor holds none of its rooms.");
     }
     OpenRoom opened = roomFromCache(cache_, room);
-    rememberLayout(opened.record.roomLayout & 0x3F, path_);
+    rememberLayout(layoutNumberOf(opened.record), path_);
     std::optional<OpenRoom> before = room_;
     room_ = opened;
     roomHistory_.clear();
@@ -178,27 +163,40 @@ bool ImageDocument::roomModified() const {
     return room_ && room_->record != room_->onDisk;
 }
 
-void ImageDocument::editRoom(const RoomRecord& record, const QString& text, int mergeKey) {
-    if (!room_ || record == room_->record) {
+void ImageDocument::editRoomFields(const RoomFields& fields, const QString& text, MergeKey mergeKey) {
+    if (!room_ || fields == room_->fields) {
         return;
     }
-    const RoomValue before{room_->record, room_->base};
-    roomHistory_.push(
-        new RoomEdit(*this, &ImageDocument::setRoomValue, before, {record, room_->base}, text, mergeKey));
+    // Encoded once here, so that a field out of its range is refused before it becomes a step.
+    encodeRoomSave(fields, room_->base);
+    pushRoomValue({fields, room_->base}, text, mergeKey);
 }
 
-void ImageDocument::editRoomFields(const RoomFields& fields, const QString& text, int mergeKey) {
-    if (room_) {
-        editRoom(encodeRoomSave(fields, room_->base), text, mergeKey);
+void ImageDocument::editRoom(const RoomRecord& record, const QString& text) {
+    if (!room_) {
+        return;
     }
+    rememberLayout(layoutNumberOf(record), path_);
+    // The bytes are the room's own from now on, the bits no control shows included.
+    const RoomValue value{roomFieldsOf(decodeRoomRecord(record)), record};
+    if (value.fields == room_->fields && value.base == room_->base) {
+        return;
+    }
+    pushRoomValue(value, text, MergeKey::None);
+}
+
+void ImageDocument::pushRoomValue(const RoomValue& value, const QString& text, MergeKey mergeKey) {
+    const RoomValue before{room_->fields, room_->base};
+    roomHistory_.push(new RoomEdit(*this, &ImageDocument::setRoomValue, before, value, text, mergeKey));
 }
 
 void ImageDocument::setRoomValue(const RoomValue& value) {
     if (!room_) {
         return;
     }
-    room_->record = value.record;
+    room_->fields = value.fields;
     room_->base = value.base;
+    room_->record = encodeRoomSave(value.fields, value.base);
     emit roomChanged(room_->set, room_->room);
 }
 
@@ -207,11 +205,8 @@ void ImageDocument::changeRoomLayout(std::uint8_t layout) {
         return;
     }
     rememberLayout(layout, path_);
-    // The room keeps everything else; from a tunnel or item stash it gets walls, into one its own exits.
-    RoomFields fields = roomFieldsOf(decodeRoomRecord(room_->record));
+    RoomFields fields = room_->fields;
     fields.layoutNumber = layout;
-    // Encoded against the bytes the room was opened with, so that an item stash made a tunnel and back, say,
-    // has its own bytes again.
     const QString name = layout == kTunnelLayout      ? QStringLiteral("Layout: Tunnel")
                          : layout == kItemStashLayout ? QStringLiteral("Layout: Item Stash")
                                                       : "Layout " + QString::fromStdString(byteToHex(layout));
@@ -219,17 +214,7 @@ void ImageDocument::changeRoomLayout(std::uint8_t layout) {
 }
 
 void ImageDocument::pasteRoom(const RoomRecord& record) {
-    if (!room_) {
-        return;
-    }
-    rememberLayout(record.roomLayout & 0x3F, path_);
-    if (record == room_->record && record == room_->base) {
-        return;
-    }
-    // The pasted bytes are the room's own from now on, the bits no control shows included.
-    const RoomValue before{room_->record, room_->base};
-    roomHistory_.push(new RoomEdit(*this, &ImageDocument::setRoomValue, before, {record, record},
-                                   QStringLiteral("Paste Room"), 0));
+    editRoom(record, QStringLiteral("Paste Room"));
 }
 
 LayoutColumns ImageDocument::layoutColumns(std::uint8_t layout) const {
@@ -271,7 +256,7 @@ bool ImageDocument::levelModified() const {
     return level_ && level_->record != level_->onDisk;
 }
 
-void ImageDocument::editLevel(const LevelRecord& record, const QString& text, int mergeKey) {
+void ImageDocument::editLevel(const LevelRecord& record, const QString& text, MergeKey mergeKey) {
     if (!level_ || record == level_->record) {
         return;
     }
@@ -308,7 +293,7 @@ bool ImageDocument::layoutModified() const {
     return layout_ && layout_->codes != layout_->onDisk;
 }
 
-void ImageDocument::editLayout(const LayoutColumns& codes, const QString& text, int mergeKey) {
+void ImageDocument::editLayout(const LayoutColumns& codes, const QString& text, MergeKey mergeKey) {
     if (!layout_ || codes == layout_->codes) {
         return;
     }

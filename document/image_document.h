@@ -5,6 +5,8 @@
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
 
+#include "document/merge_key.h"
+
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -16,20 +18,26 @@
 
 namespace varnel {
 
-// The room open in the room editor: its six bytes as a save would write them, the bytes it was opened or
-// pasted with (those keep the bits a tunnel or item stash shows no control for, through any edit of the
-// fields), and the bytes the image held when they were last read or written.
+// The room open in the room editor: the fields its windows show, which are the room as the user edits it;
+// the bytes it was opened or pasted with (those keep the bits a tunnel or item stash shows no control for,
+// through any edit of the fields); its six bytes as a save would write them, encoded from the two; and the
+// bytes the image held when they were last read or written.
+//
+// The fields, not the bytes, are what the user edits: a tunnel's bytes cannot hold the doors, colours and
+// enemies of a normal room, yet a room made a tunnel and then a normal room again has them back, as its
+// windows kept showing them.
 struct OpenRoom {
     int set = 1;
     std::int16_t room = 0;
-    RoomRecord record;
+    RoomFields fields;
     RoomRecord base;
+    RoomRecord record;
     RoomRecord onDisk;
 };
 
-// What one step of the room's history swaps: the room's bytes and the bytes its fields are encoded against.
+// What one step of the room's history swaps: the room's fields and the bytes they are encoded against.
 struct RoomValue {
-    RoomRecord record;
+    RoomFields fields;
     RoomRecord base;
     friend bool operator==(const RoomValue&, const RoomValue&) = default;
 };
@@ -88,8 +96,9 @@ public:
     // Whether the cache holds the active set read from the open image.
     bool holdsRoomSet() const { return open_ && cache_.holdsRoomSet() && cacheImage_ == path_; }
 
-    // Writes the cached set into the image. Returns false, writing nothing, when there is no set of the open
-    // image to write.
+    // Writes the cached set into the image, with the open room as the windows show it in place of its cached
+    // bytes, so that what the windows show is what the file holds. Returns false, writing nothing, when there
+    // is no set of the open image to write.
     bool saveRoomSet();
 
     // --- the room open in the room editor ---
@@ -102,14 +111,14 @@ public:
     // Whether the open room differs from what the image held when it was last read or written.
     bool roomModified() const;
 
-    // An edit of the open room, undoable as one step named `text` ("North Door: Locked"). Edits with the
-    // same nonzero `mergeKey` that follow each other merge into one step, as the typing in one text box does.
-    // An edit that changes nothing is no step.
-    void editRoom(const RoomRecord& record, const QString& text, int mergeKey = 0);
-    // The same for the room's fields as the windows show them: encoded as a save writes them, keeping the
-    // bits of a tunnel or item stash that no control shows.
-    void editRoomFields(const RoomFields& fields, const QString& text, int mergeKey = 0);
-    // Gives the open room another layout: reads its columns from the image, then edits the room.
+    // An edit of the open room's fields as the windows show them, undoable as one step named `text` ("North
+    // Door: Locked"). Edits with the same nonzero `mergeKey` that follow each other merge into one step, as
+    // the typing in one text box does, until a save ends the step. An edit that changes nothing is no step.
+    void editRoomFields(const RoomFields& fields, const QString& text, MergeKey mergeKey = MergeKey::None);
+    // Makes the open room these six bytes, as one step named `text`; the bytes no control shows included.
+    void editRoom(const RoomRecord& record, const QString& text);
+    // Gives the open room another layout, everything else left as the windows show it: reads its columns
+    // from the image, then edits the room.
     void changeRoomLayout(std::uint8_t layout);
     // Makes the open room the room whose six bytes were copied, as one edit ("Paste Room").
     void pasteRoom(const RoomRecord& record);
@@ -131,7 +140,7 @@ public:
     void openLevel(int level);
     void closeLevel();
     bool levelModified() const;
-    void editLevel(const LevelRecord& record, const QString& text, int mergeKey = 0);
+    void editLevel(const LevelRecord& record, const QString& text, MergeKey mergeKey = MergeKey::None);
     void saveLevel();
 
     // --- the layout open in the column editor ---
@@ -141,7 +150,7 @@ public:
     // layout shown before are discarded and the history starts afresh.
     void loadLayout(int layout, bool makeCurrent);
     bool layoutModified() const;
-    void editLayout(const LayoutColumns& codes, const QString& text, int mergeKey = 0);
+    void editLayout(const LayoutColumns& codes, const QString& text, MergeKey mergeKey = MergeKey::None);
     // Writes the current layout. Returns false, writing nothing, when no layout has been made current.
     bool saveLayout();
 
@@ -167,6 +176,10 @@ signals:
 private:
     // Swap in a record's value: the steps of the histories do, going back and forth.
     void setRoomValue(const RoomValue& value);
+    void pushRoomValue(const RoomValue& value, const QString& text, MergeKey mergeKey);
+    // A save ends the step being merged: what is typed after it is a step of its own, so that undo can come
+    // back to the value saved.
+    static void endMerging(QUndoStack& history);
     void setLevelRecord(const LevelRecord& record);
     void setLayoutCodes(const LayoutColumns& codes);
 

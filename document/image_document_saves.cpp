@@ -1,7 +1,7 @@
 // The document's saves: each writes one record into the image, in one open, after checking that the file
 // still holds there what the editor last read or wrote, and only then takes the written value as the one on
-// the disk. A save leaves the histories as they are: undoing past it makes the record differ from the file
-// again.
+// the disk. A save leaves the histories as they are, undoing past it makes the record differ from the file
+// again; but it ends the step being typed, so that the value saved stays one undo away.
 
 #include "document/image_document.h"
 
@@ -11,6 +11,37 @@
 
 namespace varnel {
 
+// QUndoStack merges no step into the one at its clean index.
+void ImageDocument::endMerging(QUndoStack& history) {
+    history.setClean();
+}
+
+bool ImageDocument::saveRoomSet() {
+    if (!holdsRoomSet()) {
+        return false;
+    }
+    RoomSetCache cache = cache_;
+    // The open room is written as the windows show it: a save of the set that left out the room on screen
+    // would say "saved" while the room's edits were not.
+    const bool withRoom = room_ && room_->set == cache.roomSet();
+    if (withRoom) {
+        const RoomRecord& r = room_->record;
+        cache.resetRoom(room_->room, r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems,
+                        r.roomSpecial);
+    }
+    if (!cache.SaveAllRooms(path_)) {
+        return false;
+    }
+    cache_ = cache;
+    // The open room's bytes in the image are now the cache's: a later save of the room compares with them.
+    if (withRoom) {
+        room_->onDisk = cache_.roomOnDisk(room_->room);
+        endMerging(roomHistory_);
+        emit roomChanged(room_->set, room_->room);
+    }
+    return true;
+}
+
 void ImageDocument::saveRoom() {
     if (!room_) {
         return;
@@ -19,6 +50,7 @@ void ImageDocument::saveRoom() {
     const OpenRoom saving = *room_;
     writeRoomRecord(path_, saving.set, saving.room, saving.record, saving.onDisk);
     room_->onDisk = saving.record;
+    endMerging(roomHistory_);
     // The cache holds the active set only: a room of another set goes into the image alone, so that a later
     // "Save" of the active set cannot carry it into the wrong tables.
     if (cache_.roomSet() == saving.set && cacheImage_ == path_) {
@@ -46,6 +78,7 @@ void ImageDocument::saveLevel() {
     const OpenLevel saving = *level_;
     writeLevelRecord(path_, saving.id.quest, saving.id.level, saving.record, saving.onDisk);
     level_->onDisk = saving.record;
+    endMerging(levelHistory_);
     emit levelChanged(saving.id.quest, saving.id.level);
 }
 
@@ -66,6 +99,7 @@ bool ImageDocument::saveLayout() {
     }
     writeLayoutRecord(path_, *saving.current, saving.codes, saving.onDisk);
     layout_->onDisk = saving.codes;
+    endMerging(layoutHistory_);
     shownLayouts_[static_cast<std::uint8_t>(*saving.current)] = saving.codes;
     emit layoutChanged(*saving.current);
     return true;

@@ -2,8 +2,8 @@
 
 #include "document/image_document.h"
 #include "romdata/codecs.h"
+#include "widgets/edit_keys.h"
 #include "widgets/room_cell.h"
-#include "widgets/undo_keys.h"
 
 #include <QAction>
 #include <QFrame>

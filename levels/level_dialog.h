@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/merge_key.h"
 #include "romdata/level_record.h"
 
 #include <QDialog>
@@ -59,6 +60,7 @@ private:
     void connectBoxes();
     void typeByte(int boxIndex);
     static std::uint8_t& fieldOf(LevelRecord& record, int boxIndex);
+    static MergeKey mergeKeyOf(int boxIndex);
     QLineEdit* boxAt(int boxIndex) const;
     QString boxName(int boxIndex) const;
 

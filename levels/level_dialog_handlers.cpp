@@ -3,9 +3,9 @@
 #include "document/image_document.h"
 #include "levels/level_dialog.h"
 #include "romdata/codecs.h"
+#include "widgets/edit_keys.h"
 #include "widgets/messages.h"
 #include "widgets/room_cell.h"
-#include "widgets/undo_keys.h"
 #include "widgets/window_caption.h"
 
 #include <QLabel>
@@ -72,6 +72,22 @@ std::uint8_t& LevelDialog::fieldOf(LevelRecord& record, int boxIndex) {
     return record.itemTiles.at(static_cast<std::size_t>(boxIndex - 14));
 }
 
+MergeKey LevelDialog::mergeKeyOf(int boxIndex) {
+    switch (boxIndex) {
+        case 0:
+            return MergeKey::LevelNumber;
+        case 1:
+            return MergeKey::Entrance;
+        case 2:
+            return MergeKey::Compass;
+        case 3:
+            return MergeKey::Boss;
+        default:
+            break;
+    }
+    return boxIndex < 14 ? MergeKey::Stair0 + (boxIndex - 4) : MergeKey::ItemTile0 + (boxIndex - 14);
+}
+
 // As its label names it, without the colon: "Boss Room", "Stair 3".
 QString LevelDialog::boxName(int boxIndex) const {
     QString name = boxAt(boxIndex)->accessibleName();
@@ -84,7 +100,15 @@ QString LevelDialog::boxName(int boxIndex) const {
 void LevelDialog::connectBoxes() {
     for (int i = 0; i < kBoxes; ++i) {
         QLineEdit* box = boxAt(i);
-        passUndoKeysToWindow(box);
+        // Typing is sent as soon as it is a byte; what is not one yet is the box's own to take back.
+        shareEditKeys(
+            box,
+            [this, box, i] {
+                const auto& open = document_.openLevel();
+                LevelRecord record = open ? open->record : LevelRecord{};
+                return !open || byteIn(box) != fieldOf(record, i);
+            },
+            BoxClipboard::Text);
         connect(box, &QLineEdit::textChanged, this, [this, i] { typeByte(i); });
     }
 }
@@ -140,7 +164,7 @@ void LevelDialog::typeByte(int boxIndex) {
     LevelRecord record = open->record;
     fieldOf(record, boxIndex) = *value;
     shownBytes_.at(static_cast<std::size_t>(boxIndex)) = *value;
-    messages_.attempt(this, [&] { document_.editLevel(record, boxName(boxIndex), boxIndex + 1); });
+    messages_.attempt(this, [&] { document_.editLevel(record, boxName(boxIndex), mergeKeyOf(boxIndex)); });
 }
 
 QLineEdit* LevelDialog::boxNotHoldingAByte() const {

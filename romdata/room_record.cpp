@@ -137,7 +137,7 @@ RoomRecord encodeRoomRecord(const RoomFields& f) {
         r.roomMonster = kSpecialLayoutMonster;
         r.roomLayout = f.layoutNumber;
         r.roomItems = f.itemCode;
-        r.roomSpecial = static_cast<std::uint8_t>(16 * f.itemPosition);
+        r.roomSpecial = static_cast<std::uint8_t>(16 * f.itemPosition + f.specialCode);
         return r;
     }
     r.roomNS = static_cast<std::uint8_t>(f.northDoor + f.southDoor + f.outerColour);
@@ -158,7 +158,6 @@ RoomRecord encodeRoomSave(const RoomFields& shown, const RoomRecord& loaded) {
     r.roomMonster = loaded.roomMonster;
     r.roomLayout = static_cast<std::uint8_t>((loaded.roomLayout & 0xC0U) | shown.layoutNumber);
     r.roomItems = static_cast<std::uint8_t>((loaded.roomItems & 0xE0U) | shown.itemCode);
-    r.roomSpecial = static_cast<std::uint8_t>(16 * shown.itemPosition + shown.specialCode);
     const bool loadedStash = layoutKindOf(layoutNumberOf(loaded)) == LayoutKind::ItemStash;
     if (shown.layoutNumber == kItemStashLayout && loadedStash && loaded.roomWE != loaded.roomNS) {
         r.roomWE = loaded.roomWE;

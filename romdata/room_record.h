@@ -125,13 +125,16 @@ struct RoomFields {
 RoomFields roomFieldsOf(const DecodedRoom& room);
 
 // A field outside its range throws std::invalid_argument naming it, rather than spilling into its neighbours.
+// A tunnel or item stash writes the fixed enemy byte and drops the flags and the roar no control of such a
+// room shows; its special code is written as the special list shows it, as for any other room, so that what
+// the list shows is what the file gets.
 RoomRecord encodeRoomRecord(const RoomFields& fields);
 
 // The bytes a room save writes for the room shown as `shown`, which was loaded (or last saved) as `loaded`.
 // They are encodeRoomRecord(shown), except for a room that was loaded with the tunnel or item-stash layout
 // and is saved with one of them: images hold all kinds of values in the bytes of these rooms that their
 // windows do not show, so such a room keeps, as loaded, its enemy byte, bits 7-6 of its layout byte and bits
-// 7-5 of its item byte; its special code is what the special list shows. An item stash writes its exit twice,
+// 7-5 of its item byte. An item stash writes its exit twice,
 // unless it was loaded as an item stash whose second exit byte differed from its exit: that byte, which no
 // control shows, is kept. A room that only now becomes a tunnel or item stash gets the fixed values of
 // encodeRoomRecord. So a room shown and saved without a change keeps every byte.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/merge_key.h"
 #include "romdata/room_record.h"
 
 #include <QWidget>
@@ -61,9 +62,9 @@ private:
     // Shows the controls a room of this layout has: colours, roar, enemies and flags for a normal layout, the
     // exit boxes for the tunnel (both) and the item stash (the first).
     void showControlsFor(std::uint8_t layoutNumber);
-    static RoomRecord shownPart(const RoomRecord& record);
+    static RoomFields shownPart(const RoomFields& fields);
     // The open room's fields with one of them changed, sent as one edit named `text`.
-    void edit(const QString& text, int mergeKey, const std::function<void(RoomFields&)>& change);
+    void edit(const QString& text, MergeKey mergeKey, const std::function<void(RoomFields&)>& change);
     void choose(Field field, int entry);
     void typeColour(QLineEdit* box, bool outer);
     // Whether the exit box holds a room, or the room's own exit as it is; sends it if so, else refuses it.
@@ -78,7 +79,7 @@ private:
     std::optional<std::uint8_t> shownExit2_;
     int shownKind_ = -1;  // the kind of layout the visible controls are for: normal, tunnel, item stash
     bool drawn_ = false;  // the controls show drawnPart_ of the open room
-    RoomRecord drawnPart_;
+    RoomFields drawnPart_;
 
     QLabel* lblEnemies = nullptr;
     QComboBox* Monster_Combo = nullptr;

@@ -6,13 +6,17 @@
 #include "romdata/layout_table.h"
 #include "roomdialogs/exit_box.h"
 #include "roomdialogs/room_properties.h"
+#include "widgets/edit_keys.h"
 #include "widgets/messages.h"
-#include "widgets/undo_keys.h"
 #include "widgets/window_caption.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace varnel {
 
@@ -27,8 +31,16 @@ QString hexText(std::uint8_t value) {
     return QString::fromStdString(byteToHex(value));
 }
 
-// Keys that make the typing in one box one step of the history.
-enum MergeKey { kOuterColourKey = 1, kInnerColourKey, kExit1Key, kExit2Key };
+// The room a text names as an exit box takes it: one or two hexadecimal digits, either case.
+std::optional<std::uint8_t> typedByte(const QString& text) {
+    const std::string digits = text.toStdString();
+    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        return std::nullopt;
+    }
+    return hexToByte(digits);
+}
 
 }  // namespace
 
@@ -49,10 +61,30 @@ void RoomProperties::connectControls() {
     connect(Icolor, &QLineEdit::textChanged, this, &RoomProperties::innerColourTyped);
     connect(Tunnel_Exit1, &ExitBox::focusLeft, this, &RoomProperties::exit1Left);
     connect(Tunnel_Exit2, &ExitBox::focusLeft, this, &RoomProperties::exit2Left);
-    for (QLineEdit* box :
-         {Ocolor, Icolor, static_cast<QLineEdit*>(Tunnel_Exit1), static_cast<QLineEdit*>(Tunnel_Exit2)}) {
-        passUndoKeysToWindow(box);
-    }
+    // A colour is sent as it is typed, an exit when the focus leaves its box: until then Ctrl+Z takes back
+    // the typing in the box.
+    const auto unsent = [this](QLineEdit* box, auto field) {
+        shareEditKeys(
+            box,
+            [this, box, field] {
+                const auto& open = document_.openRoom();
+                return open && typedByte(box->text()) != open->fields.*field;
+            },
+            BoxClipboard::Text);
+    };
+    unsent(Tunnel_Exit1, &RoomFields::tunnelExit1);
+    unsent(Tunnel_Exit2, &RoomFields::tunnelExit2);
+    const auto colour = [this](QLineEdit* box, auto field) {
+        shareEditKeys(
+            box,
+            [this, box, field] {
+                const auto& open = document_.openRoom();
+                return open && box->text() != QString::number(open->fields.*field);
+            },
+            BoxClipboard::Text);
+    };
+    colour(Ocolor, &RoomFields::outerColour);
+    colour(Icolor, &RoomFields::innerColour);
     connect(&document_, &ImageDocument::roomOpened, this, [this] {
         shownExit1_.reset();
         shownExit2_.reset();
@@ -60,16 +92,12 @@ void RoomProperties::connectControls() {
     });
 }
 
-// What this window shows of a room's bytes: all of them but the doors of a normal room, which the room editor
-// shows.
-RoomRecord RoomProperties::shownPart(const RoomRecord& record) {
-    const std::uint8_t layout = record.roomLayout & 0x3F;
-    if (layout == kTunnelLayout || layout == kItemStashLayout) {
-        return record;
+// What this window shows of a room's fields: all of them but the doors, which the room editor shows.
+RoomFields RoomProperties::shownPart(const RoomFields& fields) {
+    RoomFields part = fields;
+    for (const Side side : kSides) {
+        part.setDoor(side, DoorType::Wall);
     }
-    RoomRecord part = record;
-    part.roomNS &= 0x03;
-    part.roomWE &= 0x03;
     return part;
 }
 
@@ -80,21 +108,20 @@ void RoomProperties::showOpenRoom() {
     }
     // A door changed in the room editor changes nothing here.
     const bool modified = document_.roomModified();
-    if (drawn_ && shownPart(open->record) == drawnPart_ && modified == isWindowModified()) {
+    if (drawn_ && shownPart(open->fields) == drawnPart_ && modified == isWindowModified()) {
         return;
     }
     drawn_ = true;
-    drawnPart_ = shownPart(open->record);
-    const DecodedRoom room = decodeRoomRecord(open->record);
-    const RoomFields fields = roomFieldsOf(room);
+    drawnPart_ = shownPart(open->fields);
+    const RoomFields& fields = open->fields;
     showing_ = true;
-    showControlsFor(room.layoutNumber);
+    showControlsFor(fields.layoutNumber);
     const auto setText = [](QLineEdit* box, const QString& text) {
         if (box->text() != text) {
             box->setText(text);
         }
     };
-    PushBlock->setChecked(room.pushableBlock);
+    PushBlock->setChecked(fields.pushableBlock);
     // Both exit boxes always hold a room number, so a room whose layout becomes the tunnel or the item stash
     // starts from its own exits or from "00", never from those of a room shown before.
     const auto setExit = [&](QLineEdit* box, std::optional<std::uint8_t>& shown, std::uint8_t exit) {
@@ -104,28 +131,29 @@ void RoomProperties::showOpenRoom() {
         }
     };
     setExit(Tunnel_Exit1, shownExit1_, fields.tunnelExit1);
-    setText(Ocolor, QString::number(room.outerColour));
+    setText(Ocolor, QString::number(fields.outerColour));
     setExit(Tunnel_Exit2, shownExit2_, fields.tunnelExit2);
-    setText(Icolor, QString::number(room.innerColour));
-    Monster_Quantity_Combo->setCurrentIndex(entryOf(room.enemyQuantityIndex, Monster_Quantity_Combo));
-    Monster_Combo->setCurrentIndex(entryOf(room.enemyListIndex, Monster_Combo));
-    DarkRoom->setChecked(room.darkRoom);
-    ItemList->setCurrentIndex(entryOf(room.itemCode, ItemList));
-    RoarCombo->setCurrentIndex(entryOf(room.roarValue, RoarCombo));
+    setText(Icolor, QString::number(fields.innerColour));
+    Monster_Quantity_Combo->setCurrentIndex(entryOf(fields.enemyQuantityIndex, Monster_Quantity_Combo));
+    Monster_Combo->setCurrentIndex(entryOf(fields.enemyListIndex, Monster_Combo));
+    DarkRoom->setChecked(fields.darkRoom);
+    ItemList->setCurrentIndex(entryOf(fields.itemCode, ItemList));
+    RoarCombo->setCurrentIndex(entryOf(fields.roarValue, RoarCombo));
     // A field without an entry (a special code 8-15, a position under bits 7-6 of the special byte) shows
     // none.
-    ItemDropAtCombo->setCurrentIndex(entryOf(room.itemPosition, ItemDropAtCombo));
-    SpecCombo->setCurrentIndex(entryOf(room.specialCode, SpecCombo));
+    ItemDropAtCombo->setCurrentIndex(entryOf(fields.itemPosition, ItemDropAtCombo));
+    SpecCombo->setCurrentIndex(entryOf(fields.specialCode, SpecCombo));
     showCaption(*this, "Room Properties", document_.roomModified());
     showing_ = false;
 }
 
-void RoomProperties::edit(const QString& text, int mergeKey, const std::function<void(RoomFields&)>& change) {
+void RoomProperties::edit(const QString& text, MergeKey mergeKey,
+                          const std::function<void(RoomFields&)>& change) {
     const auto& open = document_.openRoom();
     if (!open || showing_) {
         return;
     }
-    RoomFields fields = roomFieldsOf(decodeRoomRecord(open->record));
+    RoomFields fields = open->fields;
     change(fields);
     messages_.attempt(this, [&] { document_.editRoomFields(fields, text, mergeKey); });
 }
@@ -137,28 +165,28 @@ void RoomProperties::choose(Field field, int entry) {
     const auto value = static_cast<std::uint8_t>(entry);
     switch (field) {
         case Field::Enemies:
-            edit("Enemies", 0, [value](RoomFields& f) { f.enemyListIndex = value; });
+            edit("Enemies", MergeKey::None, [value](RoomFields& f) { f.enemyListIndex = value; });
             break;
         case Field::Quantity:
-            edit("Enemy Quantity", 0, [value](RoomFields& f) { f.enemyQuantityIndex = value; });
+            edit("Enemy Quantity", MergeKey::None, [value](RoomFields& f) { f.enemyQuantityIndex = value; });
             break;
         case Field::Item:
-            edit("Item", 0, [value](RoomFields& f) { f.itemCode = value; });
+            edit("Item", MergeKey::None, [value](RoomFields& f) { f.itemCode = value; });
             break;
         case Field::ItemPosition:
-            edit("Item Position", 0, [value](RoomFields& f) { f.itemPosition = value; });
+            edit("Item Position", MergeKey::None, [value](RoomFields& f) { f.itemPosition = value; });
             break;
         case Field::Special:
-            edit("Special Properties", 0, [value](RoomFields& f) { f.specialCode = value; });
+            edit("Special Properties", MergeKey::None, [value](RoomFields& f) { f.specialCode = value; });
             break;
         case Field::Roar:
-            edit("Roar", 0, [value](RoomFields& f) { f.roarValue = value; });
+            edit("Roar", MergeKey::None, [value](RoomFields& f) { f.roarValue = value; });
             break;
         case Field::DarkRoom:
-            edit("Dark Room", 0, [value](RoomFields& f) { f.darkRoom = value != 0; });
+            edit("Dark Room", MergeKey::None, [value](RoomFields& f) { f.darkRoom = value != 0; });
             break;
         case Field::PushBlock:
-            edit("Pushable Block", 0, [value](RoomFields& f) { f.pushableBlock = value != 0; });
+            edit("Pushable Block", MergeKey::None, [value](RoomFields& f) { f.pushableBlock = value != 0; });
             break;
     }
 }
@@ -181,14 +209,13 @@ void RoomProperties::typeColour(QLineEdit* box, bool outer) {
     const QString text = box->text();
     if (text.size() == 1 && text[0] >= QChar('0') && text[0] <= QChar('3')) {
         const auto colour = static_cast<std::uint8_t>(text[0].unicode() - '0');
-        edit(outer ? "Outside Color" : "Inside Color", outer ? kOuterColourKey : kInnerColourKey,
+        edit(outer ? "Outside Color" : "Inside Color", outer ? MergeKey::OuterColour : MergeKey::InnerColour,
              [outer, colour](RoomFields& f) { (outer ? f.outerColour : f.innerColour) = colour; });
         return;
     }
     messages_.show(this, QString::fromUtf8(kColorOutOfRange));
-    const DecodedRoom room = decodeRoomRecord(open->record);
     showing_ = true;
-    box->setText(QString::number(outer ? room.outerColour : room.innerColour));
+    box->setText(QString::number(outer ? open->fields.outerColour : open->fields.innerColour));
     showing_ = false;
 }
 
@@ -205,8 +232,7 @@ bool RoomProperties::leaveExit(QLineEdit* box, bool first) {
     if (!open) {
         return true;
     }
-    const RoomFields fields = roomFieldsOf(decodeRoomRecord(open->record));
-    const std::uint8_t exit = first ? fields.tunnelExit1 : fields.tunnelExit2;
+    const std::uint8_t exit = first ? open->fields.tunnelExit1 : open->fields.tunnelExit2;
     // The check is for what the user types: the room's own exit, left as it is, stays whatever it is
     // (images hold exits above 7F).
     if (box->text().compare(hexText(exit), Qt::CaseInsensitive) == 0) {
@@ -225,7 +251,7 @@ bool RoomProperties::leaveExit(QLineEdit* box, bool first) {
     }
     // The box keeps the text as typed ("0a", "9"): it holds the exit sent.
     (first ? shownExit1_ : shownExit2_) = value;
-    edit(first ? "Tunnel Exit 1" : "Tunnel Exit 2", first ? kExit1Key : kExit2Key,
+    edit(first ? "Tunnel Exit 1" : "Tunnel Exit 2", first ? MergeKey::TunnelExit1 : MergeKey::TunnelExit2,
          [first, value](RoomFields& f) { (first ? f.tunnelExit1 : f.tunnelExit2) = value; });
     return true;
 }
@@ -235,11 +261,11 @@ bool RoomProperties::sendTypedExits() {
     if (!open) {
         return true;
     }
-    const std::uint8_t layout = open->record.roomLayout & 0x3F;
-    if (layout != kTunnelLayout && layout != kItemStashLayout) {
+    const LayoutKind kind = layoutKindOf(open->fields.layoutNumber);
+    if (kind != LayoutKind::Tunnel && kind != LayoutKind::ItemStash) {
         return true;
     }
-    return leaveExit(Tunnel_Exit1, true) && (layout != kTunnelLayout || leaveExit(Tunnel_Exit2, false));
+    return leaveExit(Tunnel_Exit1, true) && (kind != LayoutKind::Tunnel || leaveExit(Tunnel_Exit2, false));
 }
 
 }  // namespace varnel

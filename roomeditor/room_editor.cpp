@@ -17,6 +17,9 @@ RoomEditor::RoomEditor(ImageDocument& document, const Messages& messages,
     setObjectName("RoomEditor");
     setWindowTitle(QString::fromUtf8(kRoomEditorBlankTitle));
     setFixedSize(642, 472);
+    // A click on the room's pictures takes the keyboard focus into the window itself, out of the jump box,
+    // so that the Edit keys that follow act on the room.
+    setFocusPolicy(Qt::ClickFocus);
     buildRoom();
     buildControls();
     connectControls();
@@ -46,13 +49,12 @@ void RoomEditor::showOpenRoom() {
     }
     const bool anotherRoom = open->set != shownSet_ || open->room != shownRoom_;
     const bool modified = document_.roomModified();
-    const std::uint8_t layout = open->record.roomLayout & 0x3F;
+    const std::uint8_t layout = layoutNumberOf(open->record);
     const LayoutColumns codes = layout < kLayoutCount ? document_.layoutColumns(layout) : LayoutColumns{};
     if (!anotherRoom && open->record == drawnRecord_ && modified == drawnModified_ && codes == drawnCodes_) {
         return;
     }
-    const bool anotherLayout =
-        anotherRoom || layout != (drawnRecord_.roomLayout & 0x3F) || codes != drawnCodes_;
+    const bool anotherLayout = anotherRoom || layout != layoutNumberOf(drawnRecord_) || codes != drawnCodes_;
     const std::int16_t room = open->room;
     if (anotherRoom) {
         // The jump box keeps what the user typed until another room is shown.

@@ -13,13 +13,12 @@ void RoomEditor::chooseDoor(Side side, DoorKind kind) {
     if (!open) {
         return;
     }
-    const std::optional<DoorTypes> doors = decodeRoomRecord(open->record).doors;
-    if (!doors) {
+    if (isSpecialLayout(open->fields.layoutNumber)) {
         return;
     }
     // The picture clicked makes way for the choice; the room is drawn again from the document afterwards.
     doorPicture(side, kind)->hide();
-    changeDoor(side, doorOn(*doors, side));
+    changeDoor(side, doorTypeOf(open->fields.door(side), side));
 }
 
 void RoomEditor::chooseWall(Side side) {
@@ -29,7 +28,7 @@ void RoomEditor::chooseWall(Side side) {
         }
     }
     const auto& open = document_.openRoom();
-    if (open && decodeRoomRecord(open->record).doors) {
+    if (open && !isSpecialLayout(open->fields.layoutNumber)) {
         changeDoor(side, DoorType::Wall);
     }
 }
@@ -44,16 +43,16 @@ void RoomEditor::changeDoor(Side side, DoorType current) {
         drawDoors(open->record);
         return;
     }
-    RoomFields fields = roomFieldsOf(decodeRoomRecord(open->record));
+    RoomFields fields = open->fields;
     fields.setDoor(side, *chosen);
     const QString text =
         QString::fromUtf8(sideCaption(side).data(), static_cast<qsizetype>(sideCaption(side).size())) +
         " Door: " + DoorDialog::optionCaption(*chosen);
-    const RoomRecord before = open->record;
+    const RoomFields before = open->fields;
     document_.editRoomFields(fields, text);
     // An "OK" that changed nothing is no edit: the side shows its door again.
-    if (document_.openRoom()->record == before) {
-        drawDoors(before);
+    if (document_.openRoom()->fields == before) {
+        drawDoors(document_.openRoom()->record);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "romdata/layout_table.h"
 #include "roomeditor/room_editor.h"
 #include "widgets/column_picture_library.h"
+#include "widgets/edit_keys.h"
 #include "widgets/picture_box.h"
 
 #include <QLabel>
@@ -82,6 +83,9 @@ void RoomEditor::buildControls() {
     RoomNoText->setMaxLength(2);
     RoomNoText->setGeometry(112, 16, 41, 19);
     lblJumpTo->setBuddy(RoomNoText);
+    // The box is for going to another room: the Edit keys in it act on the room on screen.
+    shareEditKeys(
+        RoomNoText, [box = RoomNoText] { return box->isModified(); }, BoxClipboard::Record);
     JumpButton = makeButton(this, "JumpButton", "Go", {168, 16, 33, 25});
     East_Button = makeButton(this, "East_Button", "Right", {584, 216, 41, 33});
     West_Button = makeButton(this, "West_Button", "Left", {16, 208, 41, 33});
@@ -116,7 +120,7 @@ void RoomEditor::paintEvent(QPaintEvent* event) {
 }
 
 void RoomEditor::drawLayout(const RoomRecord& record) {
-    const std::uint8_t layout = record.roomLayout & 0x3F;
+    const std::uint8_t layout = layoutNumberOf(record);
     const bool tunnel = layout == kTunnelLayout;
     const bool stash = layout == kItemStashLayout;
     TunnelPic->setVisible(tunnel);

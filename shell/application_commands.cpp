@@ -65,7 +65,7 @@ void Application::chooseLayoutForRoom(std::uint8_t specialLayout) {
         return;
     }
     LayoutDialog* dialog = nullptr;
-    const std::uint8_t layout = open->record.roomLayout & 0x3F;
+    const std::uint8_t layout = layoutNumberOf(open->record);
     const bool ready = messages_.attempt(roomEditor_, [&] {
         dialog = &layoutDialog();
         if (specialLayout != 0) {

@@ -108,41 +108,73 @@ TEST_F(RoomHistory, EditsAreStepsThatUndoAndRedoTheWholeRecord) {
 
 TEST_F(RoomHistory, EditsOfOneBoxInARowMergeIntoOneStep) {
     struct Edit {
-        std::uint8_t flip;  // of the start's item byte
-        int key;
+        std::uint8_t flip;  // of the start's item code
+        MergeKey key;
     };
+    constexpr MergeKey kA = MergeKey::OuterColour;
+    constexpr MergeKey kB = MergeKey::InnerColour;
+    constexpr MergeKey kNone = MergeKey::None;
     const struct Case {
         const char* name;
         std::vector<Edit> edits;
         int steps;
     } cases[] = {
-        {"typing in one box", {{1, 7}, {2, 7}, {3, 7}}, 1},
-        {"typed back to the start", {{1, 7}, {0, 7}}, 0},
-        {"back to the start, then on", {{1, 7}, {0, 7}, {2, 7}}, 1},
-        {"another box between", {{1, 7}, {2, 8}, {3, 7}}, 3},
-        {"key 0 never merges", {{1, 0}, {2, 0}}, 2},
-        {"an edit that changes nothing", {{0, 0}}, 0},
+        {"typing in one box", {{1, kA}, {2, kA}, {3, kA}}, 1},
+        {"typed back to the start", {{1, kA}, {0, kA}}, 0},
+        {"back to the start, then on", {{1, kA}, {0, kA}, {2, kA}}, 1},
+        {"another box between", {{1, kA}, {2, kB}, {3, kA}}, 3},
+        {"no key never merges", {{1, kNone}, {2, kNone}}, 2},
+        {"an edit that changes nothing", {{0, kNone}}, 0},
     };
     doc.openRoom(kLevelRoom);
-    const RoomRecord start = doc.openRoom()->record;
+    const RoomFields start = doc.openRoom()->fields;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.openRoom(kLevelRoom);
-        RoomRecord record = start;
+        RoomFields fields = start;
         for (const Edit& e : c.edits) {
-            record.roomItems = static_cast<std::uint8_t>(start.roomItems ^ e.flip);
-            doc.editRoom(record, "Item", e.key);
+            fields.itemCode = static_cast<std::uint8_t>(start.itemCode ^ e.flip);
+            doc.editRoomFields(fields, "Item", e.key);
         }
         EXPECT_EQ(doc.roomHistory().count(), c.steps);
-        EXPECT_EQ(doc.openRoom()->record, record);
+        EXPECT_EQ(doc.openRoom()->fields, fields);
         while (doc.roomHistory().canUndo()) {
             doc.roomHistory().undo();
         }
-        EXPECT_EQ(doc.openRoom()->record, start);
+        EXPECT_EQ(doc.openRoom()->fields, start);
         while (doc.roomHistory().canRedo()) {
             doc.roomHistory().redo();
         }
-        EXPECT_EQ(doc.openRoom()->record, record);
+        EXPECT_EQ(doc.openRoom()->fields, fields);
+    }
+}
+
+// A save ends the step being typed: "Outside Color" 1, 2, save, 3, undo comes back to the 2 the file holds.
+TEST_F(RoomHistory, ASaveEndsTheStepBeingTyped) {
+    const struct Case {
+        const char* name;
+        std::function<void(ImageDocument&)> save;
+    } cases[] = {
+        {"the room", [](ImageDocument& d) { d.saveRoom(); }},
+        {"the room set", [](ImageDocument& d) { ASSERT_TRUE(d.saveRoomSet()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.openRoom(kLevelRoom);
+        RoomFields fields = doc.openRoom()->fields;
+        const auto type = [&](std::uint8_t colour) {
+            fields.outerColour = colour;
+            doc.editRoomFields(fields, "Outside Color", MergeKey::OuterColour);
+        };
+        type(static_cast<std::uint8_t>((fields.outerColour + 1) % 4));
+        const std::uint8_t saved = static_cast<std::uint8_t>((fields.outerColour + 1) % 4);
+        type(saved);
+        c.save(doc);
+        type(static_cast<std::uint8_t>((saved + 1) % 4));
+        EXPECT_EQ(doc.roomHistory().count(), 2);
+        doc.roomHistory().undo();
+        EXPECT_EQ(doc.openRoom()->fields.outerColour, saved);
+        EXPECT_FALSE(doc.roomModified());
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(Records, LevelEditsMergeAndUndoAcrossASaveAndClosingDropsThem) {
     emitted();
     for (const std::uint8_t boss : {std::uint8_t{0x11}, std::uint8_t{0x12}}) {
         edited.boss = boss;
-        doc.editLevel(edited, "Boss", 21);
+        doc.editLevel(edited, "Boss", MergeKey::Boss);
     }
     EXPECT_EQ(doc.levelHistory().count(), 1);
     EXPECT_TRUE(doc.levelModified());
@@ -168,7 +168,7 @@ TEST_F(Records, LayoutEditsMergeAndUndoAndLoadingALayoutDropsThem) {
     emitted();
     for (const std::uint8_t code : {std::uint8_t{0x21}, std::uint8_t{0x22}}) {
         edited[4] = code;
-        doc.editLayout(edited, "Column 5", 5);
+        doc.editLayout(edited, "Column 5", MergeKey::Stair0);  // any key: merging is the history's
     }
     EXPECT_EQ(doc.layoutHistory().count(), 1);
     EXPECT_TRUE(doc.layoutModified());

@@ -71,10 +71,10 @@ public:
     DoorDialog& doors() { return app.doorDialog(); }
 
     // The room open in the document, as its fields, and as the image held it when last read or written.
-    RoomFields shownRoom() { return roomFieldsOf(decodeRoomRecord(doc().openRoom().value().record)); }
+    RoomFields shownRoom() { return doc().openRoom().value().fields; }
     RoomFields savedRoom() { return roomFieldsOf(decodeRoomRecord(doc().openRoom().value().onDisk)); }
     RoomRecord shownRecord() { return doc().openRoom().value().record; }
-    std::uint8_t shownLayout() { return shownRecord().roomLayout & 0x3F; }
+    std::uint8_t shownLayout() { return layoutNumberOf(shownRecord()); }
     int shownRoomNumber() { return doc().openRoom() ? doc().openRoom()->room : -1; }
     // The door value of a side, slot 0-3 (north, south, east, west), in place as the record holds it.
     std::uint8_t door(int slot) { return shownRoom().door(kSides.at(static_cast<std::size_t>(slot))); }

@@ -112,8 +112,9 @@ TEST_F(RoomSaveTest, LayoutChangedBetweenNormalAndSpecial) {
     });
     typeExit("Tunnel_Exit1", "7F");
     save();
-    EXPECT_EQ(roomOnDisk(1, 0x05), (RoomRecord{0x7F, 0x00, 0x6A, 0x3E, normal.itemCode,
-                                               static_cast<std::uint8_t>(16 * normal.itemPosition)}));
+    EXPECT_EQ(roomOnDisk(1, 0x05),
+              (RoomRecord{0x7F, 0x00, 0x6A, 0x3E, normal.itemCode,
+                          static_cast<std::uint8_t>(16 * normal.itemPosition + normal.specialCode)}));
 
     openRoom(demo::kTunnelRoom);
     const RoomRecord tunnel = roomOnDisk(1, demo::kTunnelRoom.room);
