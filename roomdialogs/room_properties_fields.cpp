@@ -108,7 +108,7 @@ void RoomProperties::showOpenRoom() {
     }
     // A door changed in the room editor changes nothing here.
     const bool modified = document_.roomModified();
-    if (drawn_ && shownPart(open->fields) == drawnPart_ && modified == isWindowModified()) {
+    if (drawn_ && shownPart(open->fields) == drawnPart_ && modified == captionShowsModified(*this)) {
         return;
     }
     drawn_ = true;

@@ -58,10 +58,9 @@ inline void stampRoomSets(const std::filesystem::path& image, int seed) {
     writeFile(image, bytes);
 }
 
-// A window's caption as the user reads it: without the "[*]" that stands where a modified window shows "*".
+// A window's caption as the user reads it, "*" and all.
 inline QString caption(const QWidget& window) {
-    QString title = window.windowTitle();
-    return title.replace("[*]", window.isWindowModified() ? "*" : "");
+    return window.windowTitle();
 }
 
 // Every cell 0-127 of the cache against the image's bytes of one set; the first mismatch is reported.

@@ -84,7 +84,57 @@ TEST_F(LevelHistoryTest, TextThatIsNotAByteYetStaysUntilItsFieldChanges) {
     });
 }
 
+// What is typed into a box and is not a byte yet is the box's to take back with Ctrl+Z, pressed where the
+// keyboard focus is, before the step of another box; then Ctrl+Z undoes that step.
+TEST_F(LevelHistoryTest, CtrlZInABoxTakesBackTypingThatIsNotAByteFirst) {
+    openLevel(1, 3, [&](LevelDialog& dialog) {
+        const LevelRecord start = doc().openLevel()->record;
+        typeInto(dialog, "Compass_TextBox", "2");
+        const LevelRecord compassTyped = doc().openLevel()->record;
+        ASSERT_NE(compassTyped, start);
+        QLineEdit* boss = box(dialog, "Boss_TextBox");
+        const QString before = boss->text();
+        QTest::mouseClick(boss, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), boss);
+        boss->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "Z");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(boss->text(), before) << "the typing that is no byte first";
+        EXPECT_EQ(doc().openLevel()->record, compassTyped);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(doc().openLevel()->record, start) << "then the step";
+        clickButton(dialog, "CancelButton");
+    });
+}
+
 using LayoutHistoryTest = ColumnEditorTest;
+
+// After "Go", the keyboard focus is in the number box: there Ctrl+Z, Ctrl+C and Ctrl+V act on the layout, as
+// they do after a click on a column.
+TEST_F(LayoutHistoryTest, TheNumberBoxLeavesTheEditKeysToTheLayout) {
+    go("0A");
+    const LayoutColumns loaded = columnCodes();
+    replaceColumn(5, 3, 1);  // code 77
+    frame().windowHandle()->requestActivate();
+    QCoreApplication::processEvents();
+    auto* number = control<QLineEdit>("RoomNumber");
+    QTest::mouseClick(number, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(columnCodes(), loaded);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(columnCodes()[4], 0x77);
+    const LayoutColumns edited = columnCodes();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(layoutFromMimeData(QGuiApplication::clipboard()->mimeData()), edited);
+    go("0B");
+    QTest::mouseClick(number, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(columnCodes(), edited);
+    EXPECT_EQ(number->text(), "0B");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
 
 TEST_F(LayoutHistoryTest, ColumnChangesAreStepsThatUndoNames) {
     go("0A");
