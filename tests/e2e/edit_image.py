@@ -1,22 +1,14 @@
-""
-    "A user's session with the built editor on a real X display: open a copy of the demo image through the
-    open -
-    file dialog,
-    choose a room set, select rooms, save the room set untouched, edit and save a level,
-    edit a layout in the column editor and save it with Ctrl + S,
-    open a room from the grid and change a door(undone with Ctrl + Z and redone in the "Jump to room" box,
-                                                where a click leaves the keyboard focus),
-    its enemies and its layout(undone and redone from the Edit menu and the keyboard) and save it,
-    have another program change the saved room in the file and see the
-    editor's next save of it refused, look at the About box,
-    leave through the menu; then compare the image with the original byte for byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps);
-a longer session adds steps and the bytes they are meant to change
-    .
+"""A user's session with the built editor on a real X display: open a copy of the demo image through the
+open-file dialog, choose a room set, select rooms, save the room set untouched, edit and save a level, edit
+a layout in the column editor and save it with Ctrl+S, open a room from the grid and change a door (undone
+with Ctrl+Z and redone in the "Jump to room" box, where a click leaves the keyboard focus), its enemies and
+its layout (undone and redone from the Edit menu and the keyboard) and save it, have another
+program change the saved room in the file and see the editor's next save of it refused, look at the About
+box, leave through the menu; then compare the image with the original byte for byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
+session adds steps and the bytes they are meant to change.
 
-    Usage
-    : edit_image.py EDITOR DEMO_IMAGE Runs on an X display with no window manager yet and inside a session
-      bus(run_e2e.sh provides both);
-with
+Usage: edit_image.py EDITOR DEMO_IMAGE
+Runs on an X display with no window manager yet and inside a session bus (run_e2e.sh provides both); with
 VARNEL_E2E_FRAMEBUFFER naming Xvfb's frame buffer file it also checks the colours it expects on the screen.
 """
 
@@ -36,7 +28,7 @@ from level_steps import edit_level
 from room_steps import (RoomEdit, change_door, change_enemy, choose_layout, open_room,
                         save_refused_after_another_program, save_room, undo_door_in_jump_box)
 
-#The whole session, from starting the editor to its end, stays within this.
+# The whole session, from starting the editor to its end, stays within this.
 SESSION_SECONDS = 60
 
 def session(d, image, original):
@@ -48,21 +40,21 @@ def session(d, image, original):
     choose_room_set(d, main, "2nd Quest Dungeons 7-9", levels_on=(7, 8, 9), levels_off=(1, 6))
     select_room(d, main, "3A")
     select_room(d, main, "7F", previous="3A")
-#Saved untouched, the room set goes back into the image exactly as it came out.
+    # Saved untouched, the room set goes back into the image exactly as it came out.
     save_room_set(d, main)
 
     changed |= edit_level(d, main, original, quest=2, level=7, boss_room="1f", map_cell=0x00)
-#Page 1, slot 4 of the picker shows column code 30.
+    # Page 1, slot 4 of the picker shows column code 30.
     changed |= edit_layout(d, main, original, layout=0x0A, column=12, page=1, slot=4, code=0x30)
 
     room = RoomEdit(original, room_set=4, room=0x7F)
     editor, properties = open_room(d, main, room.room_set, room.room)
     change_door(d, editor, room, "North", old="Opened Door", new="Bombable")
-#Where a click into the jump box leaves the keyboard focus, the Edit keys act on the room.
+    # Where a click into the jump box leaves the keyboard focus, the Edit keys act on the room.
     undo_door_in_jump_box(d, editor, room, "North", old="Opened Door", new="Bombable")
     change_enemy(d, properties, room)
     choose_layout(d, editor, room, layout=0x1B)
-#Undone and made again, the layout is the room's still when it is saved.
+    # Undone and made again, the layout is the room's still when it is saved.
     undo_and_redo(d, main, "Layout 1B")
     changed |= save_room(d, room)
     changed |= save_refused_after_another_program(d, room, image)
@@ -101,17 +93,22 @@ def main(argv):
             original = original_file.read()
         d = Desktop(editor, workdir, Framebuffer(framebuffer) if framebuffer else None)
         try:
-            d
-.start() expected = session(d, image, original) except StepFailed as failure
-    : print(f "FAILED after {time.monotonic() - started:.1f} s: {failure}",
-            file = sys.stderr) return 1 finally : d.stop() with open(image, "rb") as edited
-    : problems = image_differences(original, edited.read(), expected) if problems
-    : print("FAILED: the image is not as the session left it:\n  " + "\n  ".join(problems),
-            file = sys.stderr) return 1 print(f
-                                              "The session ran through in {time.monotonic() - started:.1f} "
-                                              "s; the image differs from the " f
-                                              "original in exactly the {len(expected)} bytes it was meant to "
-                                              "change.") return 0
+            d.start()
+            expected = session(d, image, original)
+        except StepFailed as failure:
+            print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
+            return 1
+        finally:
+            d.stop()
+        with open(image, "rb") as edited:
+            problems = image_differences(original, edited.read(), expected)
+    if problems:
+        print("FAILED: the image is not as the session left it:\n  " + "\n  ".join(problems), file=sys.stderr)
+        return 1
+    print(f"The session ran through in {time.monotonic() - started:.1f} s; the image differs from the "
+          f"original in exactly the {len(expected)} bytes it was meant to change.")
+    return 0
 
-      if __name__
-      == "__main__" : sys.exit(main(sys.argv))
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -11,8 +11,9 @@ from image_places import ROOM_TABLES, room_byte
 DOOR_DIALOG = "Select Door"
 LAYOUT_DIALOG = "Select Room..."
 PROPERTIES = "Room Properties"
-#What "OK" in the door dialog stores per option, in place in the room's bytes: north and west in bits 7-5 of
-#their byte, south and east in bits 4 - 2(the fake wall is left out : it has two values).
+
+# What "OK" in the door dialog stores per option, in place in the room's bytes: north and west in bits 7-5 of
+# their byte, south and east in bits 4-2 (the fake wall is left out: it has two values).
 DOOR_BITS = {
     "North": ("north_south", 0xE0),
     "South": ("north_south", 0x1C),
@@ -41,37 +42,29 @@ class RoomEdit:
     def __init__(self, original, room_set, room):
         self.room_set = room_set
         self.room = room
-        self.loaded = {table: original[room_byte(room_set, table, room)] for table in ROOM_TABLES
-} self.now = dict(self.loaded)
+        self.loaded = {table: original[room_byte(room_set, table, room)] for table in ROOM_TABLES}
+        self.now = dict(self.loaded)
 
-                 def
-                 enemy_index(self)
-    :
-#Enemies 64 and up are the group half : bit 7 of the layout byte.
-      return (self.now["enemies"] & 0x3F) +
-      (64 if self.now["layout"] & 0x80 else 0)
+    def enemy_index(self):
+        # Enemies 64 and up are the group half: bit 7 of the layout byte.
+        return (self.now["enemies"] & 0x3F) + (64 if self.now["layout"] & 0x80 else 0)
 
-          def
-          set_enemy(self, index)
-    : self.now["enemies"] = (self.now["enemies"] & 0xC0) | (index & 0x3F) self.now["layout"] =
-                                (self.now["layout"] & 0x7F) | (0x80 if index >= 64 else 0)
+    def set_enemy(self, index):
+        self.now["enemies"] = (self.now["enemies"] & 0xC0) | (index & 0x3F)
+        self.now["layout"] = (self.now["layout"] & 0x7F) | (0x80 if index >= 64 else 0)
 
-                                                                  def
-                                                                  set_door(self, side, option)
-    : table,
-  mask = DOOR_BITS[side] self.now[table] = (self.now[table] & ~mask & 0xFF) | DOOR_VALUES[option][side]
+    def set_door(self, side, option):
+        table, mask = DOOR_BITS[side]
+        self.now[table] = (self.now[table] & ~mask & 0xFF) | DOOR_VALUES[option][side]
 
-                                                                              def
-                                                                              set_layout(self, layout)
-    : self.now["layout"] = (self.now["layout"] & 0xC0) | layout
+    def set_layout(self, layout):
+        self.now["layout"] = (self.now["layout"] & 0xC0) | layout
 
-                                                             def
-                                                             changes(self)
-    : ""
-      "The bytes a save of the room as it is now changes in the image."
-      "" return {room_byte(self.room_set, table, self.room): value for table, value in self.now.items()
-                if value != self.loaded[table]
-}
+    def changes(self):
+        """The bytes a save of the room as it is now changes in the image."""
+        return {room_byte(self.room_set, table, self.room): value for table, value in self.now.items()
+                if value != self.loaded[table]}
+
 
 def open_room(d, main, room_set, room):
     """A double-click on the room's grid cell opens the room editor and the room properties window."""
@@ -119,7 +112,7 @@ def undo_door_in_jump_box(d, editor, edit, side, old, new):
 def change_enemy(d, properties, edit):
     """Opens the list "Enemies:" with a click and chooses the entry below the room's with the keyboard."""
     enemies = d.find_labelled(properties, "combo box", "Enemies:")
-#A drop - down list is named by the entry it shows; its entries are the items of its list.
+    # A drop-down list is named by the entry it shows; its entries are the items of its list.
     entries = [role_and_name(item)[1] for entries in children(enemies) for item in children(entries)]
     index = edit.enemy_index()
     d.wait_name(enemies, entries[index])
@@ -166,7 +159,4 @@ def save_refused_after_another_program(d, edit, image):
     with open(image, "rb") as after:
         if after.read() != bytes(theirs):
             raise StepFailed("the refused save changed the file")
-    return {
-offset:
-    theirs[offset]
-}
+    return {offset: theirs[offset]}
