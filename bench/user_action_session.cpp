@@ -65,13 +65,13 @@ void Session::openRoom(std::initializer_list<std::int16_t> rooms) {
     showRoomGrid();
     const auto& open = app.document().openRoom();
     if (!open || std::find(rooms.begin(), rooms.end(), open->room) == rooms.end()) {
-        QTest::mouseDClick(app.roomGrid().cell(*rooms.begin()), Qt::LeftButton);
+        QTest::mouseDClick(app.window<RoomGrid>().cell(*rooms.begin()), Qt::LeftButton);
     }
 }
 
 void Session::closeRoom() {
     if (app.document().openRoom()) {
-        if (auto* frame = app.roomEditor().parentWidget()) {
+        if (auto* frame = app.window<RoomEditor>().parentWidget()) {
             frame->close();
         }
     }

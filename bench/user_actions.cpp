@@ -41,7 +41,7 @@ void useRoomSet1(Session& s) {
 
 // The door picture the north side shows, or the plain wall where it shows none.
 QWidget* northSide(Session& s) {
-    RoomEditor& editor = s.app.roomEditor();
+    RoomEditor& editor = s.app.window<RoomEditor>();
     for (const char* name : {"DN_O", "DN_SE", "DN_B", "DN_L", "DN_SH"}) {
         if (QWidget* door = s.control(editor, name); door->isVisible()) {
             return door;
@@ -57,7 +57,7 @@ std::vector<UserAction> actionsOfTheGrid() {
         {"choose a room set (Editor > Select Set)",
          [](Session& s, std::int64_t i) { s.action(i % 2 == 0 ? "D2_2" : "D1_1")->trigger(); }},
         {"select a room in the grid",
-         [](Session& s, std::int64_t i) { click(s.app.roomGrid().cell(i % 2 == 0 ? 0x3A : 0x3B)); }},
+         [](Session& s, std::int64_t i) { click(s.app.window<RoomGrid>().cell(i % 2 == 0 ? 0x3A : 0x3B)); }},
         {"open the About box (Help > About)",
          [](Session& s, std::int64_t) {
              const OnModalPainted closer;
@@ -70,7 +70,7 @@ std::vector<UserAction> actionsOfTheRoomEditor() {
     return {
         {"open a room from the grid (double-click)",
          [](Session& s, std::int64_t i) {
-             QTest::mouseDClick(s.app.roomGrid().cell(alternate(i, kRoomA, kRoomB)), Qt::LeftButton);
+             QTest::mouseDClick(s.app.window<RoomGrid>().cell(alternate(i, kRoomA, kRoomB)), Qt::LeftButton);
          },
          [](Session& s, std::int64_t) {
              useRoomSet1(s);
@@ -106,15 +106,16 @@ std::vector<UserAction> actionsOfLevelsAndLayouts() {
              Session::deleteClosedWindows();
          }},
         {"load a layout in the column editor (Go)",
-         [](Session& s, std::int64_t) { click(s.control(s.app.columnEditor(), "goButton")); },
+         [](Session& s, std::int64_t) { click(s.control(s.app.window<ColumnEditor>(), "goButton")); },
          [](Session& s, std::int64_t i) {
              s.showColumnEditor();
-             s.control<QLineEdit>(s.app.columnEditor(), "RoomNumber")->setText(i % 2 == 0 ? "0A" : "1B");
+             s.control<QLineEdit>(s.app.window<ColumnEditor>(), "RoomNumber")
+                 ->setText(i % 2 == 0 ? "0A" : "1B");
          }},
         {"open the column picker (Edit selected column)",
          [](Session& s, std::int64_t) {
              const OnModalPainted closer;
-             click(s.control(s.app.columnEditor(), "ColumnEdit"));
+             click(s.control(s.app.window<ColumnEditor>(), "ColumnEdit"));
          },
          [](Session& s, std::int64_t) { s.showColumnEditor(); }},
     };
@@ -124,7 +125,7 @@ std::vector<UserAction> actionsOfRoomNavigationAndSave() {
     return {
         {"move to a neighbour (Right, Left)",
          [](Session& s, std::int64_t) {
-             RoomEditor& editor = s.app.roomEditor();
+             RoomEditor& editor = s.app.window<RoomEditor>();
              const bool west = s.app.document().openRoom()->room == kWestRoom;
              click(s.control(editor, west ? "East_Button" : "West_Button"));
          },
@@ -142,7 +143,7 @@ std::vector<UserAction> actionsOfRoomNavigationAndSave() {
                  QCoreApplication::sendPostedEvents();
                  click(s.control(*dialog, "Cancel_Button"));
              });
-             click(s.control(s.app.roomEditor(), "Column(0)"));
+             click(s.control(s.app.window<RoomEditor>(), "Column(0)"));
          },
          [](Session& s, std::int64_t) {
              useRoomSet1(s);
@@ -170,7 +171,7 @@ void editNorthDoor(Session& s, std::int64_t i) {
 void prepareRoomHistory(Session& s, std::int64_t i, bool thenUndo) {
     useRoomSet1(s);
     s.openRoom({kRoomA, kRoomB});
-    s.app.showChild(&s.app.roomEditor());
+    s.app.showChild(&s.app.window<RoomEditor>());
     editNorthDoor(s, i);
     if (thenUndo) {
         s.action("Undo_Menu")->trigger();

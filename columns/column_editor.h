@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kept_open.h"
+
 #include "romdata/layout_table.h"
 #include "widgets/child_menus.h"
 
@@ -27,7 +29,7 @@ class Messages;
 // through the column picker, each replacement an edit of the document, and writes back into the image. The
 // user calls a layout a "Room". It lives hidden between uses and keeps what it shows, unsaved changes
 // included.
-class ColumnEditor : public QWidget, public ChildMenus {
+class ColumnEditor : public QWidget, public ChildMenus, public KeptOpen {
     Q_OBJECT
 
 public:
@@ -44,7 +46,7 @@ public:
     ColumnBox* picture(int column) const { return Picture.at(static_cast<std::size_t>(column - 1)); }
 
     // From now on the close box closes the window: the editor is ending.
-    void letClose() { closing_ = true; }
+    void letClose() override { closing_ = true; }
 
 signals:
     void quitRequested();

@@ -54,7 +54,7 @@ void ColumnEditor::unmarkColumns() {
 bool ColumnEditor::goTo(int layout) {
     // The codes are read before anything else changes: if the read fails, the layout that "Save" writes
     // still matches the codes on screen.
-    if (!messages_.attempt(this, [&] { document_.loadLayout(layout, true); })) {
+    if (!messages_.attempt(this, [&] { document_.loadLayout(layout, LayoutLoad::MakeCurrent); })) {
         return false;
     }
     RoomNumber->setText(QString::fromStdString(byteToHex(static_cast<std::uint8_t>(layout))));

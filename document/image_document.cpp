@@ -1,6 +1,7 @@
 #include "document/image_document.h"
 
 #include "document/edits.h"
+#include "document/path_text.h"
 #include "romdata/codecs.h"
 #include "romdata/image_header.h"
 #include "romdata/image_messages.h"
@@ -11,10 +12,6 @@
 namespace varnel {
 
 namespace {
-
-QString pathText(const std::filesystem::path& path) {
-    return QString::fromStdString(image_messages::displayPath(path));
-}
 
 bool holdsLayoutRecord(std::uint8_t layout) {
     return layout < kLayoutCount;
@@ -272,11 +269,11 @@ void ImageDocument::setLevelRecord(const LevelRecord& record) {
     emit levelChanged(level_->id.quest, level_->id.level);
 }
 
-void ImageDocument::loadLayout(int layout, bool makeCurrent) {
+void ImageDocument::loadLayout(int layout, LayoutLoad load) {
     requireOpenImage();
     const LayoutColumns codes = readLayoutRecord(path_, layout);
     OpenLayout loaded = layout_.value_or(OpenLayout{});
-    if (makeCurrent) {
+    if (load == LayoutLoad::MakeCurrent) {
         loaded.current = layout;
     }
     loaded.shown = layout;

@@ -59,6 +59,10 @@ struct OpenLayout {
     std::filesystem::path image;  // the image the codes were read from
 };
 
+// How the column editor loads a layout: only to show it (the codes of layout 00 before the user has chosen
+// one), or as the layout a save writes.
+enum class LayoutLoad { ShowOnly, MakeCurrent };
+
 // The open image as the user edits it: one per run of the editor, owning the image's path, the active room
 // set and its cached tables, and the records the editing windows have open, each with its undo history.
 // Every read and write of the image goes through it. A command that touches the image reads everything it
@@ -146,9 +150,9 @@ public:
     // --- the layout open in the column editor ---
 
     const std::optional<OpenLayout>& openLayout() const { return layout_; }
-    // Reads layout 0-41 and shows it; `makeCurrent` makes it the layout a save writes. Unsaved edits of the
-    // layout shown before are discarded and the history starts afresh.
-    void loadLayout(int layout, bool makeCurrent);
+    // Reads layout 0-41 and shows it; LayoutLoad::MakeCurrent also makes it the layout a save writes.
+    // Unsaved edits of the layout shown before are discarded and the history starts afresh.
+    void loadLayout(int layout, LayoutLoad load);
     bool layoutModified() const;
     void editLayout(const LayoutColumns& codes, const QString& text, MergeKey mergeKey = MergeKey::None);
     // Writes the current layout. Returns false, writing nothing, when no layout has been made current.

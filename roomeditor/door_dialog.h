@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kept_open.h"
+
 #include "artwork/door_kinds.h"
 #include "romdata/room_record.h"
 #include "romdata/side.h"
@@ -19,7 +21,7 @@ namespace varnel {
 // The door dialog "Select Door": the user chooses the door of one side of the room. It holds no door of its
 // own: it opens on the side's door and hands back the choice. Only "OK" leaves it while the editor runs, so a
 // side is never left drawn one way while the room says another.
-class DoorDialog : public QDialog {
+class DoorDialog : public QDialog, public KeptOpen {
     Q_OBJECT
 
 public:
@@ -37,7 +39,7 @@ public:
     QCheckBox* soundCheck() const { return SoundCheck; }
 
     // From now on the dialog may be closed without "OK": the editor is ending.
-    void letClose() { closable_ = true; }
+    void letClose() override { closable_ = true; }
 
 public slots:
     // Escape, the window frame and every other way out but "OK" are refused while the editor runs.

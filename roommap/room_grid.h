@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/kept_open.h"
+
 #include "romdata/room_set_cache.h"
 
 #include <QWidget>
@@ -19,7 +21,7 @@ class RoomCell;
 // The room grid: the 128 rooms of the active room set as a 16 x 8 grid of cells, the way into the room
 // editor. A click selects a room; a double-click or "Edit Room" opens it in the document. The selected room's
 // cell and the cell of the room open in the room editor are green.
-class RoomGrid : public QWidget {
+class RoomGrid : public QWidget, public KeptOpen {
     Q_OBJECT
 
 public:
@@ -34,7 +36,7 @@ public:
     // Shows the grid again if the user closed it.
     void bringBack();
     // From now on the close box closes the grid for good: the editor is ending.
-    void letClose() { closing_ = true; }
+    void letClose() override { closing_ = true; }
 
 signals:
     // A room has been opened in the document from the grid; its windows are wanted on the screen.

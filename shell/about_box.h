@@ -12,6 +12,9 @@ namespace varnel {
 class Messages;
 class SystemInfo;
 
+// Whose texts the About box shows: the editor's, from the main menu, or the column editor's, from its menu.
+enum class AboutFor : std::int16_t { Editor = 0, ColumnEditor = 1 };
+
 // The About box, telling about either the editor as a whole or its column editor, with a way into the
 // system's information tool. It hides when dismissed and keeps its texts until the next Change.
 class AboutBox : public QDialog {
@@ -22,6 +25,7 @@ public:
 
     // 0: the editor's texts, 1: the column editor's; any other value changes nothing.
     void showTextsFor(std::int16_t about);
+    void showTextsFor(AboutFor about) { showTextsFor(static_cast<std::int16_t>(about)); }
 
 private slots:
     void startSystemInfo();

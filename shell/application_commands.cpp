@@ -13,31 +13,52 @@
 #include "shell/main_window.h"
 #include "shell/warnings_window.h"
 
-#include <QAction>
+#include <QMdiSubWindow>
+
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QMimeData>
 
 namespace varnel {
+
+void Application::chooseAndOpenImage() {
+    MainWindow& frame = mainWindow();
+    const std::filesystem::path current = document_.isOpen() ? document_.path() : std::filesystem::path();
+    const std::filesystem::path name = frame.openDialog().ask(&frame);
+    if (name.empty()) {
+        return;  // cancelled: the open image, its room set and every window stay as they are
+    }
+    // A file the editor could not work with is refused, and the dialog comes up on the open image again.
+    if (!openImage(name)) {
+        frame.openDialog().setFileName(current);
+    }
+}
 
 bool Application::openImage(const std::filesystem::path& image) {
     if (!messages_.attempt(&mainWindow(), [&] { document_.open(image); })) {
         return false;
     }
-    roomGrid().bringBack();
+    window<RoomGrid>().bringBack();
     return true;
 }
 
 bool Application::chooseRoomSet(int set) {
-    const bool chosen = messages_.attempt(&roomGrid(), [&] { document_.chooseRoomSet(set); });
-    roomGrid().bringBack();
+    RoomGrid& grid = window<RoomGrid>();
+    const bool chosen = messages_.attempt(&grid, [&] { document_.chooseRoomSet(set); });
+    grid.bringBack();
+    // A set that could not be read leaves the check mark where it was.
+    updateActions();
     return chosen;
 }
 
 void Application::saveRoomSet() {
     if (!document_.isOpen()) {
         messages_.show(&mainWindow(), QString::fromUtf8(kNoImageOpen));
+        return;
+    }
+    // The room on screen goes into the set as its windows show it, exits typed and not yet sent included.
+    if (auto* properties = existingWindow<RoomProperties>();
+        properties != nullptr && !properties->sendTypedExits()) {
         return;
     }
     bool saved = false;
@@ -48,14 +69,16 @@ void Application::saveRoomSet() {
 
 void Application::saveRoom() {
     // The menu item is enabled only while a room is open in the room editor.
-    if (!document_.openRoom() || !roomEditor_) {
+    auto* editor = existingWindow<RoomEditor>();
+    if (!document_.openRoom() || editor == nullptr) {
         return;
     }
-    if (roomProperties_ && !roomProperties_->sendTypedExits()) {
+    if (auto* properties = existingWindow<RoomProperties>();
+        properties != nullptr && !properties->sendTypedExits()) {
         return;
     }
-    if (messages_.attempt(roomEditor_, [&] { document_.saveRoom(); })) {
-        messages_.show(roomEditor_, QString::fromUtf8(kRoomSaved));
+    if (messages_.attempt(editor, [&] { document_.saveRoom(); })) {
+        messages_.show(editor, QString::fromUtf8(kRoomSaved));
     }
 }
 
@@ -65,9 +88,9 @@ void Application::chooseLayoutForRoom(std::uint8_t specialLayout) {
         return;
     }
     LayoutDialog* dialog = nullptr;
-    const std::uint8_t layout = layoutNumberOf(open->record);
-    const bool ready = messages_.attempt(roomEditor_, [&] {
-        dialog = &layoutDialog();
+    const std::uint8_t layout = open->fields.layoutNumber;
+    const bool ready = messages_.attempt(existingWindow<RoomEditor>(), [&] {
+        dialog = &window<LayoutDialog>();
         if (specialLayout != 0) {
             dialog->enterSpecialMode(specialLayout);
         } else {
@@ -85,73 +108,53 @@ void Application::openColumnEditor() {
     // the user is never left without a window.
     const bool ready = messages_.attempt(&mainWindow(), [&] {
         if (!document_.openLayout()) {
-            document_.loadLayout(0, false);
+            document_.loadLayout(0, LayoutLoad::ShowOnly);
         }
-        editor = &columnEditor();
+        editor = &window<ColumnEditor>();
     });
     if (!ready) {
         return;
     }
-    hideChild(&roomGrid());
+    hideChild(&window<RoomGrid>());
     showChild(editor);
 }
 
 void Application::quitColumnEditor() {
-    if (columnEditor_) {
-        hideChild(columnEditor_);
+    if (auto* editor = existingWindow<ColumnEditor>()) {
+        hideChild(editor);
     }
-    RoomGrid& grid = roomGrid();
+    RoomGrid& grid = window<RoomGrid>();
     grid.bringBack();
     showChild(&grid);
 }
 
 void Application::openLevel(int level) {
-    if (!messages_.attempt(&roomGrid(), [&] { document_.openLevel(level); })) {
+    if (!messages_.attempt(&window<RoomGrid>(), [&] { document_.openLevel(level); })) {
         return;
     }
-    LevelDialog& dialog = levelDialog();
+    LevelDialog& dialog = window<LevelDialog>();
     dialog.showOpenLevel();
     QUndoStack* before = undoGroup_.activeStack();
     undoGroup_.setActiveStack(&document_.levelHistory());
     dialog.exec();
     document_.closeLevel();
     undoGroup_.setActiveStack(before);
+    updateActions();
 }
 
-void Application::showAbout(int about) {
-    AboutBox& box = aboutBox();
-    box.showTextsFor(static_cast<std::int16_t>(about));
+void Application::showAbout(AboutFor texts) {
+    AboutBox& box = window<AboutBox>();
+    box.showTextsFor(texts);
     box.exec();
 }
 
 void Application::showWarnings() {
-    warningsWindow().exec();
-}
-
-void Application::activeWindowChanged(QWidget* window) {
-    const bool room = window != nullptr && (window == roomEditor_.data() || window == roomProperties_.data());
-    const bool layout = window != nullptr && window == columnEditor_.data();
-    QUndoStack* history = room ? &document_.roomHistory() : layout ? &document_.layoutHistory() : nullptr;
-    // The frame reports its active window again each time a dialog over it goes: nothing to do then.
-    if (history == undoGroup_.activeStack() && editItemsFor_ == history) {
-        return;
-    }
-    editItemsFor_ = history;
-    undoGroup_.setActiveStack(history);
-    MainWindow& frame = mainWindow();
-    // Ctrl+C and Ctrl+V belong to the record of the active window, so no key ever means two things.
-    frame.copyRoomItem()->setEnabled(room);
-    frame.pasteRoomItem()->setEnabled(room);
-    frame.copyLayoutItem()->setEnabled(layout);
-    frame.pasteLayoutItem()->setEnabled(layout);
-    frame.copyRoomItem()->setShortcut(room ? QKeySequence::Copy : QKeySequence());
-    frame.pasteRoomItem()->setShortcut(room ? QKeySequence::Paste : QKeySequence());
-    frame.copyLayoutItem()->setShortcut(layout ? QKeySequence::Copy : QKeySequence());
-    frame.pasteLayoutItem()->setShortcut(layout ? QKeySequence::Paste : QKeySequence());
+    window<WarningsWindow>().exec();
 }
 
 void Application::copyRoom() {
-    if (!document_.openRoom() || (roomProperties_ && !roomProperties_->sendTypedExits())) {
+    auto* properties = existingWindow<RoomProperties>();
+    if (!document_.openRoom() || (properties != nullptr && !properties->sendTypedExits())) {
         return;
     }
     QGuiApplication::clipboard()->setMimeData(roomMimeData(document_.openRoom()->record));
@@ -163,10 +166,10 @@ void Application::pasteRoom() {
     }
     const std::optional<RoomRecord> pasted = roomFromMimeData(QGuiApplication::clipboard()->mimeData());
     if (!pasted) {
-        messages_.show(roomEditor_, QString::fromUtf8(kNoRoomToPaste));
+        messages_.show(existingWindow<RoomEditor>(), QString::fromUtf8(kNoRoomToPaste));
         return;
     }
-    messages_.attempt(roomEditor_, [&] { document_.pasteRoom(*pasted); });
+    messages_.attempt(existingWindow<RoomEditor>(), [&] { document_.pasteRoom(*pasted); });
 }
 
 void Application::copyLayout() {
@@ -181,10 +184,55 @@ void Application::pasteLayout() {
     }
     const std::optional<LayoutColumns> pasted = layoutFromMimeData(QGuiApplication::clipboard()->mimeData());
     if (!pasted) {
-        messages_.show(columnEditor_, QString::fromUtf8(kNoLayoutToPaste));
+        messages_.show(existingWindow<ColumnEditor>(), QString::fromUtf8(kNoLayoutToPaste));
         return;
     }
-    messages_.attempt(columnEditor_, [&] { document_.editLayout(*pasted, "Paste Layout"); });
+    messages_.attempt(existingWindow<ColumnEditor>(), [&] { document_.editLayout(*pasted, "Paste Layout"); });
+}
+
+}  // namespace varnel
+
+namespace varnel {
+
+void Application::showRoomWindows() {
+    messages_.attempt(&window<RoomGrid>(), [&] {
+        RoomEditor& editor = window<RoomEditor>();
+        RoomProperties& properties = window<RoomProperties>();
+        showChild(&editor);
+        showChild(&properties);
+    });
+}
+
+void Application::closeRoomWindows(QWidget* closed) {
+    if (!document_.openRoom()) {
+        return;  // closed already, or never opened
+    }
+    document_.closeRoom();
+    // At exit the other window is next in the closing order anyway.
+    if (exiting_) {
+        return;
+    }
+    QWidget* other = closed == existingWindow<RoomEditor>()
+                         ? static_cast<QWidget*>(existingWindow<RoomProperties>())
+                         : static_cast<QWidget*>(existingWindow<RoomEditor>());
+    if (other == nullptr) {
+        return;
+    }
+    if (QMdiSubWindow* frame = Windows::frameOf(*other)) {
+        frame->close();
+    } else {
+        other->close();
+    }
+}
+
+void Application::openRoomOfSet(int set, int room) {
+    if (document_.activeSet() != set && !chooseRoomSet(set)) {
+        return;
+    }
+    RoomGrid& grid = window<RoomGrid>();
+    if (messages_.attempt(&grid, [&] { document_.openRoom(static_cast<std::int16_t>(room)); })) {
+        showRoomWindows();
+    }
 }
 
 }  // namespace varnel

@@ -1,24 +1,15 @@
 #include "shell/image_path_window.h"
 
 #include "document/image_document.h"
-#include "romdata/image_messages.h"
+#include "document/path_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace varnel {
-
-std::filesystem::path toPath(const QString& name) {
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-}
-
-QString pathText(const std::filesystem::path& path) {
-    return QString::fromStdString(image_messages::displayPath(path));
-}
 
 ImagePathWindow::ImagePathWindow(ImageDocument& document, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document) {

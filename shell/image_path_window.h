@@ -34,10 +34,4 @@ private:
     QPushButton* openButton = nullptr;
 };
 
-// A Qt file name as the file system sees it.
-std::filesystem::path toPath(const QString& name);
-// The way back, for messages that name a file: the name as text, with any byte that is not UTF-8 shown as
-// \xFF, so that it still names this file and no other.
-QString pathText(const std::filesystem::path& path);
-
 }  // namespace varnel

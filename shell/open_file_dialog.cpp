@@ -1,5 +1,6 @@
 #include "shell/open_file_dialog.h"
 
+#include "document/path_text.h"
 #include "shell/image_path_window.h"
 
 #include <QCoreApplication>

@@ -134,7 +134,7 @@ void openWithEdits(ImageDocument& doc, const fs::path& image) {
     doc.editRoom(flipped(doc.openRoom()->record), "Paste Room");
     doc.openLevel(2);
     doc.editLevel(flipped(doc.openLevel()->record), "Boss");
-    doc.loadLayout(7, true);
+    doc.loadLayout(7, LayoutLoad::MakeCurrent);
     doc.editLayout(flipped(doc.openLayout()->codes), "Column 1");
 }
 
@@ -198,7 +198,7 @@ TEST(OpenImage, ReadsTheOpenRoomAndLayoutAgainFromTheNewImage) {
     doc.open(first);
     doc.openRoom(0x21);
     doc.editRoom(flipped(doc.openRoom()->record), "Paste Room");
-    doc.loadLayout(3, true);
+    doc.loadLayout(3, LayoutLoad::MakeCurrent);
     doc.editLayout(flipped(doc.openLayout()->codes), "Column 1");
     ASSERT_NE(doc.layoutColumns(7), readLayoutRecord(second, 7));
     SignalLog log(doc);
@@ -291,7 +291,7 @@ TEST(SaveGuard, AChangeByAnotherProgramWhereTheSaveWritesIsRefusedAndOneBesideIt
          [](ImageDocument& doc) { doc.saveLevel(); }, level3 + 22, level3 + 4},
         {"layout",
          [](ImageDocument& doc) {
-             doc.loadLayout(0x29, true);
+             doc.loadLayout(0x29, LayoutLoad::MakeCurrent);
              doc.editLayout(flipped(doc.openLayout()->codes), "Column 1");
          },
          [](ImageDocument& doc) { EXPECT_TRUE(doc.saveLayout()); }, layout29 + 11, layout29 + 12},

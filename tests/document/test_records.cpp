@@ -121,7 +121,7 @@ TEST_F(Records, LevelEditsMergeAndUndoAcrossASaveAndClosingDropsThem) {
 TEST_F(Records, OnlyTheCurrentLayoutIsSavedAndRoomsAreDrawnFromWhatWasSaved) {
     const Bytes untouched = test::readFile(image);
     EXPECT_FALSE(doc.saveLayout());
-    doc.loadLayout(4, false);
+    doc.loadLayout(4, LayoutLoad::ShowOnly);
     EXPECT_FALSE(doc.openLayout()->current) << "layout 04 is only shown";
     doc.editLayout(flipped(doc.openLayout()->codes), "Column 1");
     EXPECT_FALSE(doc.saveLayout());
@@ -132,17 +132,17 @@ TEST_F(Records, OnlyTheCurrentLayoutIsSavedAndRoomsAreDrawnFromWhatWasSaved) {
         const auto number = static_cast<std::uint8_t>(layout);
         const std::size_t base = 0x160EE + 12 * static_cast<std::size_t>(layout);
         const Bytes before = test::readFile(image);
-        doc.loadLayout(layout, true);
+        doc.loadLayout(layout, LayoutLoad::MakeCurrent);
         const LayoutColumns original = doc.openLayout()->codes;
         EXPECT_TRUE(std::equal(original.begin(), original.end(), before.begin() + static_cast<long>(base)));
         const LayoutColumns edited = flipped(original);
         doc.editLayout(edited, "Column 1");
         EXPECT_TRUE(doc.layoutModified());
         EXPECT_EQ(doc.layoutColumns(number), original) << "rooms show the codes the image holds";
-        doc.loadLayout(5, false);
+        doc.loadLayout(5, LayoutLoad::ShowOnly);
         EXPECT_FALSE(doc.saveLayout()) << "the layout shown is not the current one";
 
-        doc.loadLayout(layout, false);
+        doc.loadLayout(layout, LayoutLoad::ShowOnly);
         doc.editLayout(edited, "Column 1");
         emitted();
         EXPECT_TRUE(doc.saveLayout());
@@ -156,13 +156,13 @@ TEST_F(Records, OnlyTheCurrentLayoutIsSavedAndRoomsAreDrawnFromWhatWasSaved) {
         EXPECT_EQ(emitted(), Lines{"layout " + std::to_string(layout)});
     }
     const LayoutColumns shown = doc.openLayout()->codes;
-    EXPECT_THROW(doc.loadLayout(42, true), std::out_of_range);
+    EXPECT_THROW(doc.loadLayout(42, LayoutLoad::MakeCurrent), std::out_of_range);
     EXPECT_EQ(doc.openLayout()->shown, 41);
     EXPECT_EQ(doc.openLayout()->codes, shown);
 }
 
 TEST_F(Records, LayoutEditsMergeAndUndoAndLoadingALayoutDropsThem) {
-    doc.loadLayout(0x0A, true);
+    doc.loadLayout(0x0A, LayoutLoad::MakeCurrent);
     const LayoutColumns start = doc.openLayout()->codes;
     LayoutColumns edited = start;
     emitted();
@@ -179,7 +179,7 @@ TEST_F(Records, LayoutEditsMergeAndUndoAndLoadingALayoutDropsThem) {
     EXPECT_EQ(doc.openLayout()->codes, edited);
     EXPECT_EQ(emitted(), Lines(4, "layout 10"));
 
-    doc.loadLayout(0x0A, false);
+    doc.loadLayout(0x0A, LayoutLoad::ShowOnly);
     EXPECT_EQ(doc.layoutHistory().count(), 0);
     EXPECT_EQ(doc.openLayout()->codes, start) << "the unsaved edit is discarded";
     EXPECT_EQ(doc.openLayout()->current, 0x0A);

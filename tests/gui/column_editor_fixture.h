@@ -54,7 +54,7 @@ public:
         action("Column_Editor_Menu")->trigger();
     }
 
-    ColumnEditor& editor() { return app.columnEditor(); }
+    ColumnEditor& editor() { return app.window<ColumnEditor>(); }
 
     // The layout open in the document: its codes, and the number a save writes ("" before the first "Go").
     LayoutColumns columnCodes() { return doc().openLayout().value().codes; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/path_text.h"
 #include "roommap/room_grid.h"
 #include "shell/application.h"
 #include "shell/image_path_window.h"
@@ -112,8 +113,8 @@ public:
     }
 
     MainWindow& frame() { return app.mainWindow(); }
-    RoomGrid& grid() { return app.roomGrid(); }
-    ImagePathWindow& rom() { return app.imagePathWindow(); }
+    RoomGrid& grid() { return app.window<RoomGrid>(); }
+    ImagePathWindow& rom() { return app.window<ImagePathWindow>(); }
     ImageDocument& doc() { return app.document(); }
     QMdiSubWindow* gridFrame() { return qobject_cast<QMdiSubWindow*>(grid().parentWidget()); }
 

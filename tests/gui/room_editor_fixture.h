@@ -66,9 +66,9 @@ public:
     }
     void openRoom(demo::DemoRoom room) { openRoom(room.set, room.room); }
 
-    RoomEditor& editor() { return app.roomEditor(); }
-    RoomProperties& properties() { return app.roomProperties(); }
-    DoorDialog& doors() { return app.doorDialog(); }
+    RoomEditor& editor() { return app.window<RoomEditor>(); }
+    RoomProperties& properties() { return app.window<RoomProperties>(); }
+    DoorDialog& doors() { return app.window<DoorDialog>(); }
 
     // The room open in the document, as its fields, and as the image held it when last read or written.
     RoomFields shownRoom() { return doc().openRoom().value().fields; }

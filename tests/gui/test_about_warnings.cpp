@@ -47,7 +47,7 @@ void expectTexts(QWidget* about, const AboutCase& texts) {
 using AboutTest = EditorTest;
 
 TEST_F(AboutTest, ChangeSetsTheTextsOfItsCallerAndIgnoresOtherArguments) {
-    AboutBox& about = app.aboutBox();
+    AboutBox& about = app.window<AboutBox>();
     about.showTextsFor(1);
     expectTexts(&about, kColumnTexts);
     for (std::int16_t other : {std::int16_t{2}, std::int16_t{-1}}) {
@@ -59,11 +59,11 @@ TEST_F(AboutTest, ChangeSetsTheTextsOfItsCallerAndIgnoresOtherArguments) {
 }
 
 TEST_F(AboutTest, AboutMenuShowsTheEditorTextsModallyAndOkHidesIt) {
-    app.aboutBox().showTextsFor(1);  // as the column editor leaves it
+    app.window<AboutBox>().showTextsFor(1);  // as the column editor leaves it
     for (int time = 0; time < 2; ++time) {
         bool seen = false;
         whenModal([&](QWidget* modal) {
-            ASSERT_EQ(modal, &app.aboutBox());
+            ASSERT_EQ(modal, &app.window<AboutBox>());
             seen = true;
             expectTexts(modal, kEditorTexts);
             EXPECT_EQ(modal->parentWidget(), &frame());
@@ -84,7 +84,7 @@ TEST_F(AboutTest, AboutMenuShowsTheEditorTextsModallyAndOkHidesIt) {
         });
         action("About_Menu")->trigger();
         EXPECT_TRUE(seen);
-        EXPECT_FALSE(app.aboutBox().isVisible());
+        EXPECT_FALSE(app.window<AboutBox>().isVisible());
     }
 }
 
@@ -93,7 +93,7 @@ protected:
     // Presses "System Info..." with the tool searched for in `folder` only.
     void pressSysInfo(const std::filesystem::path& folder) {
         app.systemInfo().setSearchPath({QString::fromStdString(folder.string())});
-        auto* button = app.aboutBox().findChild<QPushButton*>("cmdSysInfo");
+        auto* button = app.window<AboutBox>().findChild<QPushButton*>("cmdSysInfo");
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -140,7 +140,7 @@ TEST_F(SystemInfoTest, ToolThatWillNotStartIsReported) {
 }
 
 TEST_F(AboutTest, WarningsWindowShowsTheWarningAndOkHidesIt) {
-    WarningsWindow& warnings = app.warningsWindow();
+    WarningsWindow& warnings = app.window<WarningsWindow>();
     EXPECT_EQ(warnings.windowTitle(), "Warnings:");
     EXPECT_EQ(warnings.size(), QSize(340, 277));
     EXPECT_EQ(QString::fromUtf8(kWarningText),

@@ -104,7 +104,7 @@ TEST_F(LayoutSaveTest, TheRoomEditorDrawsTheSavedColumns) {
     writeFile(image, bytes);
     action("D1_1")->trigger();
     QTest::mouseDClick(grid().cell(0x11), Qt::LeftButton);
-    auto* column5 = app.roomEditor().findChild<QLabel*>("Column(4)");
+    auto* column5 = app.window<RoomEditor>().findChild<QLabel*>("Column(4)");
     ASSERT_NE(column5, nullptr);
     ASSERT_NE(codesInImage(image, 0x0A)[4], 0x77);
     ASSERT_EQ(shownKey(column5), pictureKey(app, codesInImage(image, 0x0A)[4]));
@@ -114,8 +114,8 @@ TEST_F(LayoutSaveTest, TheRoomEditorDrawsTheSavedColumns) {
     QTest::mouseClick(control<QPushButton>("saveButton"), Qt::LeftButton);
     ASSERT_EQ(codesInImage(image, 0x0A)[4], 0x77);
 
-    QTest::mouseClick(app.roomEditor().findChild<QPushButton*>("East_Button"), Qt::LeftButton);
-    QTest::mouseClick(app.roomEditor().findChild<QPushButton*>("West_Button"), Qt::LeftButton);
+    QTest::mouseClick(app.window<RoomEditor>().findChild<QPushButton*>("East_Button"), Qt::LeftButton);
+    QTest::mouseClick(app.window<RoomEditor>().findChild<QPushButton*>("West_Button"), Qt::LeftButton);
     ASSERT_EQ(doc().openRoom()->room, 0x11);
     EXPECT_EQ(shownKey(column5), pictureKey(app, 0x77));
 }
@@ -256,7 +256,8 @@ public:
 TEST_F(CtrlSTest, SavesTheLayoutWhileTheColumnEditorIsActiveAndTheRoomOtherwise) {
     QSignalSpy roomSaves(action("Save_Cur_Menu"), &QAction::triggered);
     QSignalSpy layoutSaves(editorAction("Save_Menu"), &QAction::triggered);
-    action("Save_Cur_Menu")->setEnabled(true);
+    doc().openRoom(0x10);  // "Save (Current Room only)" is there while a room is open
+    ASSERT_TRUE(action("Save_Cur_Menu")->isEnabled());
     go("03");
     messages.clear();
 
@@ -299,8 +300,9 @@ TEST_F(CtrlSTest, DoesNothingOnTheGridWhileNoRoomIsOpen) {
 
 TEST_F(LayoutSaveTest, ExitClosesThePickerFirstAndTheColumnEditorAfterTheImagePath) {
     replaceColumn(1, 0, 2);
-    QWidget* windows[] = {
-        &editor(), &app.columnPicker(), &app.warningsWindow(), &grid(), &app.aboutBox(), &rom(), &frame()};
+    QWidget* windows[] = {&editor(), &app.window<ColumnPicker>(), &app.window<WarningsWindow>(),
+                          &grid(),   &app.window<AboutBox>(),     &rom(),
+                          &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);

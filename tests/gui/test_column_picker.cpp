@@ -33,7 +33,7 @@ public:
             inside(*picker);
         });
         QTest::mouseClick(control<QPushButton>("ColumnEdit"), Qt::LeftButton);
-        EXPECT_FALSE(app.columnPicker().isVisible());
+        EXPECT_FALSE(app.window<ColumnPicker>().isVisible());
     }
 
     static QScrollBar* scrollBar(ColumnPicker& picker) { return picker.findChild<QScrollBar*>("ScrollBar"); }
@@ -197,7 +197,7 @@ TEST_F(ColumnSelectTest, CancelCloseAndEscapeHandBackNothingButKeepTheSelection)
         });
         ++slot;
     }
-    EXPECT_EQ(app.columnPicker().selectedCode(), 0x41);  // page 1, slot 12
+    EXPECT_EQ(app.window<ColumnPicker>().selectedCode(), 0x41);  // page 1, slot 12
 }
 
 TEST_F(ColumnSelectTest, DoubleClickOnASlotSelectsAndClosesInOneStep) {

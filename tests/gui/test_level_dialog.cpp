@@ -82,7 +82,7 @@ TEST_F(LevelDialogTest, SecondQuestRecordsAreFoundOutOfLevelOrderAndTheMapReadsC
 }
 
 TEST_F(LevelDialogTest, ControlsCarryTheirNamesTextsAndAccessibleNames) {
-    LevelDialog& dialog = app.levelDialog();
+    LevelDialog& dialog = app.window<LevelDialog>();
     EXPECT_EQ(dialog.objectName(), "LP_Form");
     EXPECT_EQ(caption(dialog), "Level Properties");
 

@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, SaveThatTheDiskDoesNotConfirmIsNotReportedAsSaved) {
 
 TEST_F(MainWindowTest, ExitClosesEveryWindowInOrderAndTheFrameLast) {
     openRom(makeImage("rom.nes"));
-    QWidget* windows[] = {&app.warningsWindow(), &grid(), &app.aboutBox(), &rom(), &frame()};
+    QWidget* windows[] = {&app.window<WarningsWindow>(), &grid(), &app.window<AboutBox>(), &rom(), &frame()};
     CloseRecorder recorder;
     for (QWidget* window : windows) {
         window->installEventFilter(&recorder);

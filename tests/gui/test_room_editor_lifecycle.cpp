@@ -49,12 +49,12 @@ TEST_F(RoomEditorLifecycleTest, ClosingEitherWindowClosesBothOnce) {
 TEST_F(RoomEditorLifecycleTest, ExitClosesTheDoorDialogFirstAndTheRoomWindowsAfterTheImageHolder) {
     openRoom(1, 0x23);
     QWidget* windows[] = {&doors(),
-                          &app.aboutBox(),
+                          &app.window<AboutBox>(),
                           &rom(),
                           &editor(),
                           &properties(),
-                          &app.layoutDialog(),
-                          &app.warningsWindow(),
+                          &app.window<LayoutDialog>(),
+                          &app.window<WarningsWindow>(),
                           &grid(),
                           &frame()};
     CloseRecorder recorder;

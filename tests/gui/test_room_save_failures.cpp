@@ -194,7 +194,7 @@ TEST_F(RoomSaveFailureTest, CtrlSSavesTheRoomOnlyWhileARoomWindowIsActive) {
     const RoomRecord onDisk = roomOnDisk(1, 0x05);
     action("Column_Editor_Menu")->trigger();
     messages.clear();
-    ctrlS(&app.columnEditor());
+    ctrlS(&app.window<ColumnEditor>());
     ASSERT_EQ(messages.size(), 1) << "the column editor's own save answers";
     EXPECT_NE(messages[0], kSaved);
     EXPECT_EQ(roomSaves.count(), 2);

@@ -48,7 +48,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    ColumnEditor& columnEditor() { return app.columnEditor(); }
+    ColumnEditor& columnEditor() { return app.window<ColumnEditor>(); }
     void goToLayout(const QString& number) {
         columnEditor().findChild<QLineEdit*>("RoomNumber")->setText(number);
         QTest::mouseClick(columnEditor().findChild<QPushButton*>("goButton"), Qt::LeftButton);

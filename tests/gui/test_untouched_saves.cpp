@@ -90,7 +90,7 @@ TEST_F(UntouchedSaveTest, EveryRecordOpenedAndSavedLeavesARandomImageAsItWas) {
         ASSERT_EQ(levelSaves, 18);
 
         action("Column_Editor_Menu")->trigger();
-        ColumnEditor& columns = app.columnEditor();
+        ColumnEditor& columns = app.window<ColumnEditor>();
         auto* number = columns.findChild<QLineEdit*>("RoomNumber");
         for (int layout = 0; layout < 42; ++layout) {
             number->setText(QString("%1").arg(layout, 2, 16, QChar('0')).toUpper());
