@@ -3,11 +3,13 @@
 #include "document/edits.h"
 #include "document/path_text.h"
 #include "romdata/codecs.h"
+#include "romdata/image_access.h"
 #include "romdata/image_header.h"
 #include "romdata/image_messages.h"
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace varnel {
 
@@ -58,26 +60,29 @@ void ImageDocument::rememberLayout(std::uint8_t layout, const std::filesystem::p
 
 void ImageDocument::open(const std::filesystem::path& image) {
     // Everything is read before anything changes, so a file that fails anywhere leaves the image open before
-    // as it was, with everything the user has in the editor.
-    checkImageForEditing(image);
+    // as it was, with everything the user has in the editor. It is all read in the one open that checked the
+    // header: a file renamed over the path meanwhile cannot slip in behind the check.
+    ImageFile file = ImageFile::openForReading(image);
+    checkImageForEditing(file);
     RoomSetCache cache = cache_;
-    cache.load(image);
+    cache.load(file);
     std::optional<OpenRoom> room;
     std::map<std::uint8_t, LayoutColumns> shown;
     if (room_) {
         room = roomFromCache(cache, room_->room);
         const std::uint8_t layout = layoutNumberOf(room->record);
         if (holdsLayoutRecord(layout)) {
-            shown[layout] = readLayoutRecord(image, layout);
+            shown[layout] = readLayoutRecord(file, layout);
         }
     }
     std::optional<OpenLayout> columns;
     if (layout_) {
         columns = *layout_;
-        columns->codes = readLayoutRecord(image, columns->shown);
+        columns->codes = readLayoutRecord(file, columns->shown);
         columns->onDisk = columns->codes;
         columns->image = image;
     }
+    file.close();
 
     path_ = image;
     open_ = true;
@@ -110,11 +115,21 @@ void ImageDocument::chooseRoomSet(int set) {
         emit roomSetLoaded(set);
         return;
     }
-    cache.load(path_);
+    // The set and the open room's layout come from one open, so they are of one file.
+    ImageFile file = ImageFile::openForReading(path_);
+    cache.load(file);
     std::optional<OpenRoom> room;
+    std::optional<std::pair<std::uint8_t, LayoutColumns>> layout;
     if (room_) {
         room = roomFromCache(cache, room_->room);
-        rememberLayout(layoutNumberOf(room->record), path_);
+        const std::uint8_t number = layoutNumberOf(room->record);
+        if (holdsLayoutRecord(number)) {
+            layout.emplace(number, readLayoutRecord(file, number));
+        }
+    }
+    file.close();
+    if (layout) {
+        shownLayouts_[layout->first] = layout->second;
     }
     cache_ = cache;
     cacheImage_ = path_;

@@ -1,7 +1,8 @@
 #include "document/record_clipboard.h"
 
+#include "romdata/hex_text.h"
+
 #include <QMimeData>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <vector>
@@ -23,24 +24,12 @@ std::optional<std::vector<std::uint8_t>> bytesOf(const QMimeData* data, const ch
     if (!data->hasText()) {
         return std::nullopt;
     }
-    static const QRegularExpression apart(QStringLiteral("[\\s,]+"));
-    const QStringList words = data->text().split(apart, Qt::SkipEmptyParts);
-    if (static_cast<std::size_t>(words.size()) != count) {
+    // Measured before the text is converted or split: a clipboard holding megabytes is refused at once.
+    const QString text = data->text();
+    if (static_cast<std::size_t>(text.size()) > kMaxHexTextSize) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    const auto isHexDigit = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-    };
-    for (const QString& word : words) {
-        // Two digits and nothing else: no sign, no "0x", no blank.
-        if (word.size() != 2 || !isHexDigit(word[0]) || !isHexDigit(word[1])) {
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(word.toUInt(nullptr, 16)));
-    }
-    return bytes;
+    return parseHexBytes(text.toStdString(), count);
 }
 
 QMimeData* mimeDataOf(const char* type, const std::uint8_t* bytes, std::size_t count) {

@@ -21,11 +21,6 @@ namespace {
 
 enum Tab { kGeneralTab = 0, kMapTab = 1, kCornerMapTab = 2 };
 
-bool isHexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-}
-
 // The byte a box holds: one or two hexadecimal digits, either case, or nothing, which stands for FF. Any
 // other text holds no byte.
 std::optional<std::uint8_t> byteIn(const QLineEdit* box) {
@@ -33,7 +28,9 @@ std::optional<std::uint8_t> byteIn(const QLineEdit* box) {
     if (text.isEmpty()) {
         return 0xFF;
     }
-    if (text.size() > 2 || !std::all_of(text.begin(), text.end(), isHexDigit)) {
+    if (text.size() > 2 || !std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c.unicode() < 0x80 && isHexDigit(c.toLatin1());
+        })) {
         return std::nullopt;
     }
     return hexToByte(text.toStdString());

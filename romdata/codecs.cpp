@@ -1,26 +1,8 @@
 #include "romdata/codecs.h"
 
-#include <optional>
 #include <stdexcept>
 
 namespace varnel {
-
-namespace {
-
-std::optional<std::uint8_t> hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<std::uint8_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<std::uint8_t>(c - 'a' + 10);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::string byteToHex(std::uint8_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -30,11 +12,11 @@ std::string byteToHex(std::uint8_t value) {
 std::uint8_t hexToByte(std::string_view text) {
     constexpr std::uint8_t kUnreadable = 0xFF;
     if (text.size() == 1) {
-        return hexDigit(text[0]).value_or(kUnreadable);
+        return hexDigitValue(text[0]).value_or(kUnreadable);
     }
     if (text.size() == 2) {
-        const auto high = hexDigit(text[0]);
-        const auto low = hexDigit(text[1]);
+        const auto high = hexDigitValue(text[0]);
+        const auto low = hexDigitValue(text[1]);
         if (high && low) {
             return static_cast<std::uint8_t>(*high << 4 | *low);
         }

@@ -1,10 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace varnel {
+
+// The value of one hexadecimal digit, 0-9, A-F or a-f; nothing for any other character. Every check for a
+// hexadecimal digit is this one.
+constexpr std::optional<std::uint8_t> hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint8_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::uint8_t>(c - 'A' + 10);
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+    return std::nullopt;
+}
+
+constexpr bool isHexDigit(char c) {
+    return hexDigitValue(c).has_value();
+}
 
 // Every byte the user sees or types is two upper-case hexadecimal digits: "00" to "FF".
 std::string byteToHex(std::uint8_t value);

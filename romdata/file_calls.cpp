@@ -36,6 +36,10 @@ int FileCalls::fsync(int fd) {
     return ::fsync(fd);
 }
 
+int FileCalls::fcntl(int fd, int command, struct flock* lock) {
+    return ::fcntl(fd, command, lock);
+}
+
 int FileCalls::close(int fd) {
     return ::close(fd);
 }

@@ -5,12 +5,14 @@
 
 #include <cstddef>
 
+struct flock;
+
 namespace varnel {
 
 // The system calls that image access makes, behind one small interface so that tests can make the disk fail
 // in ways a real disk rarely does on demand: a write that fails half-way, a sync that fails, a file swapped
-// for another between two calls. Each call behaves like the POSIX function of its name: -1 and errno on
-// failure.
+// for another between two calls, a lock another program holds. Each call behaves like the POSIX function of
+// its name: -1 and errno on failure.
 class FileCalls {
 public:
     virtual ~FileCalls() = default;
@@ -21,6 +23,8 @@ public:
     virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset);
     virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
     virtual int fsync(int fd);
+    // fcntl for the commands that take a lock description (F_OFD_SETLK and the like).
+    virtual int fcntl(int fd, int command, struct flock* lock);
     virtual int close(int fd);
 };
 

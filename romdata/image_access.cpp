@@ -1,14 +1,18 @@
 #include "romdata/image_access.h"
 
 #include "romdata/file_calls.h"
+#include "romdata/image_header.h"
 #include "romdata/image_messages.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace varnel {
 
@@ -35,11 +39,11 @@ std::string offsetText(std::uint64_t offset) {
     return buffer;
 }
 
-ImageFile::ImageFile(fs::path path, FileCalls& calls, int fd)
-    : path_(std::move(path)), calls_(&calls), fd_(fd) {}
+ImageFile::ImageFile(const fs::path& path, FileCalls& calls, int fd)
+    : path_(&path), calls_(&calls), fd_(fd) {}
 
 ImageFile::ImageFile(ImageFile&& other) noexcept
-    : path_(std::move(other.path_)),
+    : path_(other.path_),
       calls_(other.calls_),
       fd_(std::exchange(other.fd_, -1)),
       size_(other.size_),
@@ -54,7 +58,7 @@ ImageFile::ImageFile(ImageFile&& other) noexcept
 ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
     if (this != &other) {
         closeQuietly();
-        path_ = std::move(other.path_);
+        path_ = other.path_;
         calls_ = other.calls_;
         fd_ = std::exchange(other.fd_, -1);
         size_ = other.size_;
@@ -108,6 +112,8 @@ ImageFile ImageFile::openForWriting(const fs::path& path, std::uint64_t end, std
     }
     ImageFile file(path, calls, fd);
     file.checkOpened(true, end, region);
+    file.lockForSaving();
+    file.requireEditableHeader();
     return file;
 }
 
@@ -117,7 +123,7 @@ void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view
     // Built only when something fails: opening is on the path of every read.
     const auto cannot = [&](const std::string& why) {
         return ImageError(
-            path_, (forWriting ? "Cannot write " : "Cannot open ") + msg::displayPath(path_) + ": " + why);
+            path(), (forWriting ? "Cannot write " : "Cannot open ") + msg::displayPath(path()) + ": " + why);
     };
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
@@ -142,13 +148,56 @@ void ImageFile::checkOpened(bool forWriting, std::uint64_t end, std::string_view
         throw cannot("the file is read-only");
     }
     region_ = region;
-    requireLength(path_, size_, end, region);
+    requireLength(path(), size_, end, region);
     writing_ = true;
     writableEnd_ = end;
 }
 
+// An open file description lock (not a process's POSIX lock): it conflicts with every other open of the file,
+// in this process too, and no other close of the same file in this process can drop it. Another copy of the
+// editor takes it for the same span of its save; programs that take no lock are not held back by it, which is
+// why every write still checks the file's size and the compare stays.
+void ImageFile::lockForSaving() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;  // from 0 to the end, however long the file becomes
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kLockWaitSeconds);
+    auto pause = std::chrono::milliseconds(1);
+    while (calls_->fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+        const int error = errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error != EAGAIN && error != EACCES) {
+            // A file system that keeps no locks (some network shares, an old kernel): the save goes on as
+            // saves did before there were locks, guarded by its compare alone, rather than never at all.
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw ImageError(path(), msg::lockHeld(path(), kLockWaitSeconds));
+        }
+        // Polled rather than waited for in the system, which could wait for ever on a save that hangs.
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// Checked under the lock, on the descriptor that will be written: an image with a trainer renamed over the
+// path since the editor read it would have every byte written 512 bytes away from its place.
+void ImageFile::requireEditableHeader() {
+    std::array<std::uint8_t, kInesHeaderSize> header{};
+    std::span<const std::uint8_t> start;  // a file too short for a header has none
+    if (size_ >= header.size()) {
+        readAt(0, header);
+        start = header;
+    }
+    if (const auto fault = headerFault(start)) {
+        throw ImageError(path(), msg::unusableHeader(path(), *fault, msg::kNothingSaved));
+    }
+}
+
 void ImageFile::requireSize(std::uint64_t end, std::string_view region) const {
-    requireLength(path_, size_, end, region);
+    requireLength(path(), size_, end, region);
 }
 
 void ImageFile::requireOpen() const {
@@ -170,12 +219,16 @@ void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
         // changed by another program, and later writes are refused.
         checkUnchanged();
     }
+    readAt(offset, out);
+}
+
+void ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     // Written so that no sum can wrap around.
     if (offset > size_ || out.size() > size_ - offset) {
         // The first byte asked for that the file does not have.
         const std::uint64_t missing = std::max(offset, size_);
-        throw ImageError(path_, msg::displayPath(path_) + " is too short: it has " + std::to_string(size_) +
-                                    " bytes, but offset " + offsetText(missing) + " lies beyond its end");
+        throw ImageError(path(), msg::displayPath(path()) + " is too short: it has " + std::to_string(size_) +
+                                     " bytes, but offset " + offsetText(missing) + " lies beyond its end");
     }
     std::size_t done = 0;
     while (done < out.size()) {
@@ -186,12 +239,12 @@ void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
         }
         if (got < 0) {
             const int error = errno;
-            throw ImageError(path_, "Cannot read " + msg::displayPath(path_) + ": " + msg::reason(error));
+            throw ImageError(path(), "Cannot read " + msg::displayPath(path()) + ": " + msg::reason(error));
         }
         if (got == 0) {
-            throw ImageError(path_, "Cannot read " + msg::displayPath(path_) +
-                                        ": it became shorter while it was being read (another program may "
-                                        "have changed it)");
+            throw ImageError(path(), "Cannot read " + msg::displayPath(path()) +
+                                         ": it became shorter while it was being read (another program may "
+                                         "have changed it)");
         }
         done += static_cast<std::size_t>(got);
     }
@@ -202,7 +255,7 @@ void ImageFile::requireBytes(std::uint64_t offset, std::span<const std::uint8_t>
     std::vector<std::uint8_t> now(expected.size());
     read(offset, now);
     if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
-        throw ImageError(path_, msg::changedSinceRead(path_, record, howToSee));
+        throw ImageError(path(), msg::changedSinceRead(path(), record, howToSee));
     }
 }
 
@@ -213,7 +266,7 @@ void ImageFile::writeByte(std::uint64_t offset, std::uint8_t value) {
 void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     requireOpen();
     if (failure_) {
-        throw ImageError(path_, *failure_);
+        throw ImageError(path(), *failure_);
     }
     if (offset > writableEnd_ || bytes.size() > writableEnd_ - offset) {
         // The operation did not announce this range when it opened the file: a fault in the editor, not in
@@ -234,7 +287,7 @@ void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
         if (put <= 0) {
             // A write of no bytes at all would loop for ever; the disk is as good as full.
             const int error = put < 0 ? errno : ENOSPC;
-            failWrite("Cannot write " + msg::displayPath(path_) + ": " + msg::reason(error) + ".");
+            failWrite("Cannot write " + msg::displayPath(path()) + ": " + msg::reason(error) + ".");
         }
         noteWritten(offset + done, static_cast<std::uint64_t>(put));
         done += static_cast<std::size_t>(put);
@@ -247,10 +300,10 @@ void ImageFile::checkUnchanged() {
     struct stat status {};
     if (calls_->fstat(fd_, &status) != 0) {
         const int error = errno;
-        failWrite("Cannot write " + msg::displayPath(path_) + ": " + msg::reason(error) + ".");
+        failWrite("Cannot write " + msg::displayPath(path()) + ": " + msg::reason(error) + ".");
     }
     if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != size_) {
-        failWrite(msg::displayPath(path_) +
+        failWrite(msg::displayPath(path()) +
                   " was changed by another program while it was being saved: it had " +
                   std::to_string(size_) + " bytes and now has " + std::to_string(status.st_size) + ".");
     }
@@ -266,13 +319,13 @@ void ImageFile::noteWritten(std::uint64_t offset, std::uint64_t count) {
 
 void ImageFile::failWrite(const std::string& reason, bool writtenMayNotBeOnDisk) {
     failure_ = reason + msg::leftBehind(written_, region_, writtenMayNotBeOnDisk);
-    throw ImageError(path_, *failure_);
+    throw ImageError(path(), *failure_);
 }
 
 void ImageFile::close() {
     if (fd_ < 0) {
         if (failure_) {
-            throw ImageError(path_, *failure_);
+            throw ImageError(path(), *failure_);
         }
         return;
     }
@@ -283,11 +336,11 @@ void ImageFile::close() {
     }
     if (failure_) {
         closeQuietly();
-        throw ImageError(path_, *failure_);
+        throw ImageError(path(), *failure_);
     }
     if (calls_->fsync(fd_) != 0) {
         const int error = errno;
-        failWrite("Cannot write " + msg::displayPath(path_) + ": the disk did not confirm the changes (" +
+        failWrite("Cannot write " + msg::displayPath(path()) + ": the disk did not confirm the changes (" +
                       msg::reason(error) + ").",
                   true);
     }
@@ -295,18 +348,18 @@ void ImageFile::close() {
     // The bytes went to the file that was opened; if the path names another one now, the user's image is not
     // the file that holds them.
     struct stat named {};
-    if (calls_->stat(path_.c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != device_ ||
+    if (calls_->stat(path_->c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != device_ ||
         static_cast<std::uint64_t>(named.st_ino) != inode_) {
         failure_ =
-            msg::displayPath(path_) +
+            msg::displayPath(path()) +
             " was replaced or removed by another program while it was being saved: the bytes went to the "
             "file that was there before, and whatever is now at " +
-            msg::displayPath(path_) + " was not changed by this save.";
-        throw ImageError(path_, *failure_);
+            msg::displayPath(path()) + " was not changed by this save.";
+        throw ImageError(path(), *failure_);
     }
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
         const int error = errno;
-        failWrite("Cannot write " + msg::displayPath(path_) + ": closing the file failed (" +
+        failWrite("Cannot write " + msg::displayPath(path()) + ": closing the file failed (" +
                       msg::reason(error) + ").",
                   true);
     }

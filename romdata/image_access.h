@@ -33,14 +33,28 @@ private:
 // It never creates, truncates or extends a file, and a read never waits on a pipe or a device. Writes go
 // straight to the file, unbuffered, so a write reported as failed can never land later; close() syncs them to
 // the disk, and only a close() that returns means the bytes are saved.
+//
+// The path is not copied (opening is on the way of every read): it must outlive the object, so a temporary
+// is refused.
 class ImageFile {
 public:
     // Opens for reading; works on read-only files.
     static ImageFile openForReading(const std::filesystem::path& path);
     // Opens for writing bytes up to (not including) `end`, described as `region` in the messages ("the room
-    // sets", "the layout table"...): when the file is too short, and when a write fails part-way.
+    // sets", "the layout table"...): when the file is too short, and when a write fails part-way. A writer
+    // holds a lock on the whole file until it is closed, so that another copy of the editor saving into the
+    // same image cannot write between its compare and its writes; while another holds it, the open waits
+    // (kLockWaitSeconds at most). It refuses a file whose header shows that it is no editable image (a
+    // trainer, no iNES header): the path may name another file than the one the editor read.
     static ImageFile openForWriting(const std::filesystem::path& path, std::uint64_t end,
                                     std::string_view region);
+    static ImageFile openForReading(std::filesystem::path&& path) = delete;
+    static ImageFile openForWriting(std::filesystem::path&& path, std::uint64_t end,
+                                    std::string_view region) = delete;
+
+    // How long a writer waits for another program's lock before it gives up: the other's save takes
+    // milliseconds, unless its disk hangs.
+    static constexpr int kLockWaitSeconds = 2;
 
     ImageFile(ImageFile&& other) noexcept;
     ImageFile& operator=(ImageFile&& other) noexcept;
@@ -51,7 +65,7 @@ public:
     ~ImageFile();
 
     std::uint64_t size() const { return size_; }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return *path_; }
 
     // Fails with an ImageError if the file ends before `end`, naming `region` as the part that is missing.
     void requireSize(std::uint64_t end, std::string_view region) const;
@@ -75,19 +89,23 @@ public:
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
     // For a writer: syncs what was written to the disk, checks that the path still names the file written,
-    // and closes; it throws unless all of that succeeded. For a reader it only closes.
+    // and closes, which releases its lock; it throws unless all of that succeeded. For a reader it only
+    // closes.
     void close();
 
 private:
-    ImageFile(std::filesystem::path path, FileCalls& calls, int fd);
+    ImageFile(const std::filesystem::path& path, FileCalls& calls, int fd);
     void checkOpened(bool forWriting, std::uint64_t end, std::string_view region);
+    void lockForSaving();
+    void requireEditableHeader();
+    void readAt(std::uint64_t offset, std::span<std::uint8_t> out);
     void requireOpen() const;
     void checkUnchanged();
     void noteWritten(std::uint64_t offset, std::uint64_t count);
     [[noreturn]] void failWrite(const std::string& reason, bool writtenMayNotBeOnDisk = false);
     void closeQuietly() noexcept;
 
-    std::filesystem::path path_;
+    const std::filesystem::path* path_ = nullptr;
     FileCalls* calls_ = nullptr;
     int fd_ = -1;
     std::uint64_t size_ = 0;

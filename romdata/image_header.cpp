@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace varnel {
 
@@ -14,32 +13,35 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kInesMagic = {'N', 'E', 'S', 0x1A};
 
-std::string notOpened(const std::filesystem::path& image, const std::string& why) {
-    return image_messages::displayPath(image) + " " + why +
-           ", so its rooms, levels and layouts do not lie where the editor reads and writes them. The image "
-           "was not opened.";
+}  // namespace
+
+std::optional<std::string_view> headerFault(std::span<const std::uint8_t> start) {
+    if (start.size() < kInesHeaderSize || !std::equal(kInesMagic.begin(), kInesMagic.end(), start.begin())) {
+        return "is not an iNES image: it does not begin with the iNES header (\"NES\" and the byte 0x1A)";
+    }
+    if ((start[6] & kTrainerFlag) != 0) {
+        return "holds a 512-byte trainer before its program (bit 2 of header byte 6 is set)";
+    }
+    return std::nullopt;
 }
 
-}  // namespace
+void checkImageForEditing(ImageFile& file) {
+    std::array<std::uint8_t, kInesHeaderSize> header{};
+    std::span<const std::uint8_t> start;  // a file too short for a header has none
+    if (file.size() >= header.size()) {
+        file.read(0, header);
+        start = header;
+    }
+    if (const auto fault = headerFault(start)) {
+        throw ImageError(file.path(),
+                         image_messages::unusableHeader(file.path(), *fault, image_messages::kNotOpened));
+    }
+    file.requireSize(kRoomSetBlockEnd, "the room sets");
+}
 
 void checkImageForEditing(const std::filesystem::path& image) {
     ImageFile file = ImageFile::openForReading(image);
-    std::array<std::uint8_t, kInesHeaderSize> header{};
-    const bool headed = file.size() >= header.size();
-    if (headed) {
-        file.read(0, header);
-    }
-    if (!headed || !std::equal(kInesMagic.begin(), kInesMagic.end(), header.begin())) {
-        throw ImageError(image, notOpened(image,
-                                          "is not an iNES image: it does not begin with the iNES "
-                                          "header (\"NES\" and the byte 0x1A)"));
-    }
-    if ((header[6] & kTrainerFlag) != 0) {
-        throw ImageError(image, notOpened(image,
-                                          "holds a 512-byte trainer before its program (bit 2 of "
-                                          "header byte 6 is set)"));
-    }
-    file.requireSize(kRoomSetBlockEnd, "the room sets");
+    checkImageForEditing(file);
 }
 
 }  // namespace varnel

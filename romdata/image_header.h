@@ -2,8 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
 
 namespace varnel {
+
+class ImageFile;
 
 // Every place the editor reads and writes is a fixed offset counted from the start of an iNES file: a 16-byte
 // header, then the program. A dump without the header, or one with a 512-byte trainer between the header and
@@ -11,9 +16,15 @@ namespace varnel {
 inline constexpr std::uint64_t kInesHeaderSize = 16;
 inline constexpr std::uint8_t kTrainerFlag = 0x04;  // bit 2 of header byte 6
 
-// Checks, in one open, that the image can be edited: it begins with "NES" and 0x1A, has no trainer, and is
-// long enough for the room sets. Any other header content is accepted (spare header bytes often hold text).
-// Throws ImageError naming the file and the reason otherwise.
+// Why an image that begins with `start` (its first 16 bytes, or the whole of a shorter file) cannot be
+// edited: it does not begin with "NES" and 0x1A, or it has a trainer. Nothing when it can be: any other
+// header content is accepted (spare header bytes often hold text).
+std::optional<std::string_view> headerFault(std::span<const std::uint8_t> start);
+
+// Checks on an open image that it can be edited: its header, and a length that holds the room sets. Throws
+// ImageError naming the file and the reason otherwise, saying that the image was not opened.
+void checkImageForEditing(ImageFile& file);
+// The same check in an open of its own.
 void checkImageForEditing(const std::filesystem::path& image);
 
 }  // namespace varnel

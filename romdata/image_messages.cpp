@@ -104,6 +104,20 @@ std::string changedSinceRead(const std::filesystem::path& path, std::string_view
            std::string(howToSee);
 }
 
+std::string unusableHeader(const std::filesystem::path& path, std::string_view why,
+                           std::string_view outcome) {
+    return displayPath(path) + " " + std::string(why) +
+           ", so its rooms, levels and layouts do not lie where the editor reads and writes them. " +
+           std::string(outcome);
+}
+
+std::string lockHeld(const std::filesystem::path& path, int seconds) {
+    return "Cannot write " + displayPath(path) +
+           ": another program (another copy of this editor, perhaps) is saving into it and still held its "
+           "lock on the file after " +
+           std::to_string(seconds) + " seconds. Nothing was written. Try again once it is done.";
+}
+
 std::string reason(int error) {
     return error != 0 ? std::generic_category().message(error) : std::string("unknown error");
 }

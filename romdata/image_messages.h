@@ -32,6 +32,16 @@ inline constexpr std::string_view kSeeLevel =
 inline constexpr std::string_view kSeeLayout =
     "To see what the file holds now, load the layout again with Go.";
 
+// The refusal of an image whose header shows that the editor's fixed offsets do not hold in it: "<path> holds
+// a 512-byte trainer ..., so its rooms, levels and layouts do not lie where the editor reads and writes
+// them." followed by what became of the command, kNotOpened or kNothingSaved.
+std::string unusableHeader(const std::filesystem::path& path, std::string_view why, std::string_view outcome);
+inline constexpr std::string_view kNotOpened = "The image was not opened.";
+inline constexpr std::string_view kNothingSaved = "Nothing was saved.";
+
+// The refusal of a save that waited `seconds` for another program's lock on the image.
+std::string lockHeld(const std::filesystem::path& path, int seconds);
+
 // The system's text for an errno.
 std::string reason(int error);
 

@@ -12,14 +12,9 @@ namespace varnel {
 
 namespace {
 
+// Layout numbers are written in upper case; the lower-case digits are the ones from 'a' on.
 std::optional<std::uint8_t> upperHexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<std::uint8_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<std::uint8_t>(c - 'A' + 10);
-    }
-    return std::nullopt;
+    return c < 'a' ? hexDigitValue(c) : std::nullopt;
 }
 
 // Exactly two upper-case hexadecimal digits, as layout numbers are shown and typed.
@@ -74,8 +69,13 @@ std::optional<int> layoutRecordNumber(std::string_view text) {
 
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout) {
     checkLayout(layout);
-    LayoutColumns codes{};
     ImageFile file = ImageFile::openForReading(image);
+    return readLayoutRecord(file, layout);
+}
+
+LayoutColumns readLayoutRecord(ImageFile& file, int layout) {
+    checkLayout(layout);
+    LayoutColumns codes{};
     file.requireSize(kLayoutTableEnd, kLayoutTableRegion);
     file.read(layoutRecordOffset(layout), codes);
     return codes;

@@ -9,6 +9,8 @@
 
 namespace varnel {
 
+class ImageFile;
+
 // The 42 room layouts: records of 12 column codes, one after the other. Byte k of a record is the code of the
 // room's column k + 1 from the left.
 inline constexpr std::uint32_t kLayoutTableStart = 0x160EE;
@@ -58,8 +60,9 @@ std::optional<std::uint8_t> layoutNumberFromText(std::string_view text);
 // the reader's texts, single digits and the tunnel and item stash numbers are refused.
 std::optional<int> layoutRecordNumber(std::string_view text);
 
-// The 12 codes of one layout (0-41), read in one open.
+// The 12 codes of one layout (0-41), read in one open, or from an image already open.
 LayoutColumns readLayoutRecord(const std::filesystem::path& image, int layout);
+LayoutColumns readLayoutRecord(ImageFile& file, int layout);
 
 // How messages name a layout: "layout 0A".
 std::string layoutName(int layout);

@@ -78,8 +78,12 @@ RoomRecord RoomSetCache::room(std::int16_t room) const {
 }
 
 void RoomSetCache::load(const std::filesystem::path& image) {
-    std::array<std::uint8_t, kRoomSetSize> bytes{};
     ImageFile file = ImageFile::openForReading(image);
+    load(file);
+}
+
+void RoomSetCache::load(ImageFile& file) {
+    std::array<std::uint8_t, kRoomSetSize> bytes{};
     if (const auto start = setStart(roomSet_)) {
         file.requireSize(*start + kRoomSetSize, kRoomSetsRegion);
         file.read(*start, bytes);

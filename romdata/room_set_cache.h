@@ -9,6 +9,8 @@
 
 namespace varnel {
 
+class ImageFile;
+
 // Where the room sets lie: four sets one after the other from 0x18710, each six tables of 128 bytes, one byte
 // per room in each table.
 inline constexpr std::uint32_t kRoomSetBlockStart = 0x18710;
@@ -76,6 +78,8 @@ public:
     // Reads the active set's six tables in one open. A set outside 1-4 loads zeros. If the image cannot be
     // read the ImageError propagates and the cache keeps what it held.
     void load(const std::filesystem::path& image);
+    // The same from an image already open, for a command that reads more than the set in its one open.
+    void load(ImageFile& file);
     // Whether the tables hold a room set 1-4 read from an image: false until such a load succeeds.
     bool holdsRoomSet() const { return loadedSet_ != 0; }
 

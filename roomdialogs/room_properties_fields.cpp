@@ -15,7 +15,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace varnel {
@@ -34,9 +33,7 @@ QString hexText(std::uint8_t value) {
 // The room a text names as an exit box takes it: one or two hexadecimal digits, either case.
 std::optional<std::uint8_t> typedByte(const QString& text) {
     const std::string digits = text.toStdString();
-    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-        })) {
+    if (digits.empty() || digits.size() > 2 || !std::all_of(digits.begin(), digits.end(), isHexDigit)) {
         return std::nullopt;
     }
     return hexToByte(digits);

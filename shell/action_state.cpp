@@ -41,9 +41,9 @@ void Application::updateActions() {
     }
 
     // Ctrl+C and Ctrl+V belong to the record of the active window, so no key ever means two things.
-    const auto record = [](QAction* item, bool active, const QKeySequence& key) {
-        item->setEnabled(active);
-        item->setShortcut(active ? key : QKeySequence());
+    const auto record = [](QAction* item, bool on, const QKeySequence& key) {
+        item->setEnabled(on);
+        item->setShortcut(on ? key : QKeySequence());
     };
     record(items.copyRoom, roomWindow, QKeySequence::Copy);
     record(items.pasteRoom, roomWindow, QKeySequence::Paste);

@@ -119,6 +119,21 @@ void replaceWithShorterFile(const fs::path& image) {
     fs::rename(other, image);
 }
 
+// Another program renames over the path an image with a trainer, otherwise the same: its records lie 512
+// bytes later, but a reader finds the same bytes where it reads.
+void renameTrainerImageOver(const fs::path& image) {
+    Bytes bytes = test::readFile(image);
+    bytes.at(6) |= 0x04;
+    test::writeFile(image.string() + ".new", bytes);
+    fs::rename(image.string() + ".new", image);
+}
+
+void trainerImageUntouched(const Outcome& o) {
+    Bytes trainer = o.before;
+    trainer.at(6) |= 0x04;
+    EXPECT_EQ(o.after, trainer);
+}
+
 void swapForPipe(const fs::path& image) {
     fs::rename(image, image.string() + ".aside");
     ASSERT_EQ(mkfifo(image.c_str(), 0600), 0);
@@ -207,6 +222,21 @@ const Case kCases[] = {
      {"replaced or removed by another program"},
      {},
      replacementUntouched},
+    {"an image with a trainer renamed over it before the open",
+     patternImage,
+     acting(Call::Open, 0, renameTrainerImageOver),
+     {"holds a 512-byte trainer", "Nothing was saved."},
+     {},
+     trainerImageUntouched},
+    // Another copy of the editor saving into the image holds its lock a moment; the writer waits for it.
+    {"a lock held a moment", patternImage, failing(Call::Fcntl, 0, EAGAIN), {}, {}, onlyWrittenBytesChanged},
+    // A file system that keeps no locks: the save goes on, guarded by its compare alone.
+    {"no locks on this file system",
+     patternImage,
+     failing(Call::Fcntl, 0, ENOLCK),
+     {},
+     {},
+     onlyWrittenBytesChanged},
     {"swapped for a pipe before the open",
      patternImage,
      acting(Call::Open, 0, swapForPipe),
@@ -296,6 +326,7 @@ void runCase(const std::function<Operation()>& make, const CleanRun& clean, cons
     const std::vector<const char*>& says = op.writes ? c.writersSay : c.readersSay;
     if (says.empty()) {
         ASSERT_FALSE(o.error) << *o.error;
+        EXPECT_TRUE(c.fault.nth < 0 || fired || !op.writes) << "the writer never made the call that fails";
         EXPECT_EQ(op.state(), clean.state);
     } else {
         // Every writer makes each of the calls the cases break (open, write, sync, close), more than one
@@ -318,6 +349,34 @@ TEST(ImageOperations, FailCleanlyWhateverTheFileOrTheDiskDoes) {
         for (const Case& c : kCases) {
             runCase(make, clean, c);
         }
+    }
+}
+
+// Shortened by another program after the writer's last compare, right before its first write: no lock keeps
+// out a program that takes none, so each write checks the size itself, and the file is not extended.
+TEST(ImageOperations, AFileShortenedBetweenTheCompareAndTheWriteIsRefusedAndNotExtended) {
+    for (const auto& make : test::imageOperations()) {
+        if (!make().writes) {
+            continue;
+        }
+        const CleanRun clean = cleanRun(make);
+        int reads = 0;  // a writer reads only to compare, before it writes
+        {
+            TempDir dir;
+            const fs::path image = test::writePatternImage(dir, kImageSize);
+            const Operation op = make();
+            const FaultyDisk disk(image, Fault{});
+            op.run(image);
+            reads = disk.count(Call::Pread);
+        }
+        ASSERT_GT(reads, 0);
+        const Case afterTheCompare{"shortened after the compare",
+                                   patternImage,
+                                   acting(Call::Pread, reads - 1, shorten, true),
+                                   {"changed by another program", "Nothing was written"},
+                                   {},
+                                   keptShort};
+        runCase(make, clean, afterTheCompare);
     }
 }
 

@@ -4,12 +4,14 @@
 #include "document/image_document.h"
 #include "romdata/image_access.h"
 #include "tests/document/flipped_records.h"
+#include "tests/support/faulty_disk.h"
 #include "tests/support/image_fixture.h"
 
 #include <QObject>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -270,10 +272,10 @@ void editRoom3A(ImageDocument& doc) {
     doc.editRoom(flipped(doc.openRoom()->record), "Paste Room");
 }
 
-TEST(SaveGuard, AChangeByAnotherProgramWhereTheSaveWritesIsRefusedAndOneBesideItKept) {
+std::vector<Saver> savers() {
     const std::size_t level3 = 0x19435 + 0xFC * 2;
     const std::size_t layout29 = 0x160EE + 12 * 0x29;
-    const Saver savers[] = {
+    return {
         {"room", editRoom3A, [](ImageDocument& doc) { doc.saveRoom(); }, roomOffset(2, 2, 0x3A),
          roomOffset(2, 2, 0x3B)},
         {"room set",
@@ -296,8 +298,11 @@ TEST(SaveGuard, AChangeByAnotherProgramWhereTheSaveWritesIsRefusedAndOneBesideIt
          },
          [](ImageDocument& doc) { EXPECT_TRUE(doc.saveLayout()); }, layout29 + 11, layout29 + 12},
     };
+}
+
+TEST(SaveGuard, AChangeByAnotherProgramWhereTheSaveWritesIsRefusedAndOneBesideItKept) {
     enum Where { Nowhere, Inside, Beside };
-    for (const Saver& s : savers) {
+    for (const Saver& s : savers()) {
         Changes intended;  // what the save writes when no other program changed anything
         for (const Where where : {Nowhere, Inside, Beside}) {
             SCOPED_TRACE(testing::Message() << s.name << ", other program's change " << where);
@@ -333,6 +338,101 @@ TEST(SaveGuard, AChangeByAnotherProgramWhereTheSaveWritesIsRefusedAndOneBesideIt
             EXPECT_EQ(documentState(doc), before);
         }
     }
+}
+
+// Another program renames an image over the path after the editor read it, one whose rooms, levels and
+// layouts lie elsewhere (behind a trainer) or that is no iNES image: its bytes where the save compares are
+// still those the editor read, but every save refuses it, and neither file changes.
+TEST(SaveGuard, AnImageRenamedOverThePathThatCannotBeEditedIsRefusedByEverySave) {
+    const struct Case {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"a trainer", [](Bytes& b) { b[6] |= 0x04; }, "holds a 512-byte trainer"},
+        {"no iNES header", [](Bytes& b) { b[0] = 'n'; }, "is not an iNES image"},
+    };
+    for (const Saver& s : savers()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(s.name) + ", " + c.name);
+            TempDir dir;
+            const fs::path image = patternImage(dir);
+            ImageDocument doc;
+            doc.open(image);
+            s.edit(doc);
+            const Bytes opened = test::readFile(image);
+            fs::create_hard_link(image, dir / "opened.nes");  // the file the editor read, kept to compare
+            Bytes replacement = opened;
+            c.spoil(replacement);
+            test::writeFile(dir / "replacement.nes", replacement);
+            fs::rename(dir / "replacement.nes", image);
+            const std::string before = documentState(doc);
+            try {
+                s.save(doc);
+                ADD_FAILURE() << "saved into a file it cannot edit";
+            } catch (const ImageError& error) {
+                const std::string message = error.what();
+                EXPECT_EQ(message.find(image.string() + " " + c.reason), 0U) << message;
+                EXPECT_TRUE(message.ends_with(
+                    ", so its rooms, levels and layouts do not lie where the editor reads and writes them. "
+                    "Nothing was saved."))
+                    << message;
+            }
+            EXPECT_EQ(test::readFile(image), replacement);
+            EXPECT_EQ(test::readFile(dir / "opened.nes"), opened);
+            EXPECT_EQ(documentState(doc), before);
+        }
+    }
+}
+
+// The header is checked, the room set loaded and the layouts shown read in the open that checked it: an image
+// with a trainer renamed over the path right after that open changes nothing of what the document holds.
+TEST(OpenImage, ChecksTheHeaderAndReadsEverythingInOneOpen) {
+    TempDir dir;
+    const fs::path image = patternImage(dir);
+    Bytes opened = test::readFile(image);
+    opened.at(roomOffset(1, 3, 0x21)) = 0x05;  // room 21 shows layout 05
+    test::writeFile(image, opened);
+    Bytes trainer = opened;
+    for (std::uint8_t& b : trainer) {
+        b ^= 0xFF;
+    }
+    std::copy_n("NES\x1A", 4, trainer.begin());
+    trainer[6] = 0x04;
+    ImageDocument doc;
+    doc.open(patternImage(dir, "first.nes"));
+    doc.openRoom(0x21);
+    doc.loadLayout(7, LayoutLoad::MakeCurrent);
+
+    test::Fault renameTrainerOver;
+    renameTrainerOver.call = test::Call::Open;
+    renameTrainerOver.nth = 0;
+    renameTrainerOver.afterCall = true;
+    renameTrainerOver.act = [&](const fs::path& path) {
+        test::writeFile(dir / "trainer.nes", trainer);
+        fs::rename(dir / "trainer.nes", path);
+    };
+    {
+        test::FaultyDisk disk(image, renameTrainerOver);
+        doc.open(image);
+        EXPECT_TRUE(disk.fired());
+        EXPECT_EQ(disk.count(test::Call::Open), 1);
+    }
+    const auto codesAt = [&](int layout) {
+        LayoutColumns codes{};
+        std::copy_n(opened.begin() + 0x160EE + 12 * layout, 12, codes.begin());
+        return codes;
+    };
+    for (std::int16_t room = 0; room < 128; ++room) {
+        RoomRecordBytes bytes{};
+        for (std::size_t table = 0; table < bytes.size(); ++table) {
+            bytes[table] = opened.at(roomOffset(1, static_cast<int>(table), room));
+        }
+        ASSERT_EQ(doc.roomSet().room(room), recordFromBytes(bytes)) << "room " << room;
+    }
+    EXPECT_EQ(doc.openRoom()->record.roomLayout, 0x05);
+    EXPECT_EQ(doc.layoutColumns(0x05), codesAt(0x05));
+    EXPECT_EQ(doc.openLayout()->codes, codesAt(7));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "document/image_document.h"
 #include "document/record_clipboard.h"
+#include "romdata/hex_text.h"
 #include "tests/document/flipped_records.h"
 #include "tests/support/image_fixture.h"
 
@@ -242,6 +243,8 @@ TEST(RecordClipboard, TextIsSixWordsOfTwoHexadecimalDigitsApartByBlanksOrCommas)
         {"A6 80 86 D2 E3 0x25", std::nullopt},
         {"A6;80;86;D2;E3;25", std::nullopt},
         {"A6 80 86 D2 E3 +5", std::nullopt},
+        {"\r\nA6\v80\f86\r\nD2 E3 25", room},
+        {"A6 80 86 D2 E3\u00A025", std::nullopt},  // a no-break space is no blank
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -249,6 +252,21 @@ TEST(RecordClipboard, TextIsSixWordsOfTwoHexadecimalDigitsApartByBlanksOrCommas)
     }
     EXPECT_EQ(roomFromMimeData(nullptr), std::nullopt);
     EXPECT_EQ(roomFromMimeData(std::make_unique<QMimeData>().get()), std::nullopt);
+}
+
+// Pasting a clipboard of megabytes is refused at once, as any text longer than a record's could be.
+TEST(RecordClipboard, TextLongerThanARecordsCouldBeIsRefused) {
+    const QString room = QStringLiteral("A6 80 86 D2 E3 25");
+    const QString longest = room + QString(static_cast<qsizetype>(kMaxHexTextSize) - room.size(), ' ');
+    QMimeData data;
+    data.setText(longest);
+    EXPECT_EQ(roomFromMimeData(&data), (RoomRecord{0xA6, 0x80, 0x86, 0xD2, 0xE3, 0x25}));
+    data.setText(longest + ' ');
+    EXPECT_EQ(roomFromMimeData(&data), std::nullopt);
+    data.setText(QString(1 << 20, '\n') + room);
+    EXPECT_EQ(roomFromMimeData(&data), std::nullopt);
+    data.setText(QString(1 << 20, '\n') + QStringLiteral("00 01 02 03 04 05 06 07 10 11 12 13"));
+    EXPECT_EQ(layoutFromMimeData(&data), std::nullopt);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ std::vector<std::uint8_t> FuzzImage::write(FuzzInput& in, std::uint64_t start, s
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
         }
+        // An iNES header without a trainer (byte 6 is 42), which every save checks for.
+        std::copy_n("NES\x1A", 4, bytes.begin());
         return bytes;
     }();
     std::vector<std::uint8_t> bytes(size);

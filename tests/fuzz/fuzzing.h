@@ -40,7 +40,7 @@ public:
 
     // Writes an image for an operation on the bytes [start, end): its size is chosen by the input to be well
     // short of `end`, one or a few bytes short, exact or longer, and the input's remaining bytes fill the
-    // region (the rest of the file holds a fixed pattern). Returns what was written.
+    // region (the rest of the file holds a fixed pattern behind an iNES header). Returns what was written.
     std::vector<std::uint8_t> write(FuzzInput& in, std::uint64_t start, std::uint64_t end);
 
     std::vector<std::uint8_t> read() const;

@@ -96,6 +96,15 @@ int FaultyDisk::fsync(int fd) {
     return result;
 }
 
+int FaultyDisk::fcntl(int fd, int command, struct flock* lock) {
+    if (const int error = before(Call::Fcntl); error != 0) {
+        return failWith(error);
+    }
+    const int result = FileCalls::fcntl(fd, command, lock);
+    after(Call::Fcntl);
+    return result;
+}
+
 int FaultyDisk::close(int fd) {
     // A close that fails still releases the descriptor, as the system's does.
     const int error = before(Call::Close);

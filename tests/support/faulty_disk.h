@@ -11,11 +11,12 @@
 
 namespace varnel::test {
 
-enum class Call { Open, Fstat, Stat, Pread, Pwrite, Fsync, Close };
+enum class Call { Open, Fstat, Stat, Pread, Pwrite, Fsync, Fcntl, Close };
+inline constexpr int kCallKinds = 8;
 
 // One thing going wrong at one system call of image access: call number `nth` (from 0) of its kind fails with
-// `error`, or `act` changes the file around it (shortens it, replaces it, swaps it for a pipe), before the
-// call runs or right after it returned.
+// `error`, or `act` changes the file around it (shortens it, replaces it, swaps it for a pipe, locks it),
+// before the call runs or right after it returned.
 struct Fault {
     Call call = Call::Open;
     int nth = -1;  // -1: nothing goes wrong
@@ -33,6 +34,8 @@ public:
 
     // Whether the fault happened: an operation that never made that call was not hurt by it.
     bool fired() const { return fired_; }
+    // How many calls of a kind were made so far.
+    int count(Call call) const { return counts_[static_cast<int>(call)]; }
     // The [first, end) runs that pwrite put into a file, in order.
     const std::vector<std::pair<std::uint64_t, std::uint64_t>>& written() const { return written_; }
 
@@ -42,6 +45,7 @@ public:
     ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override;
     int fsync(int fd) override;
+    int fcntl(int fd, int command, struct flock* lock) override;
     int close(int fd) override;
 
 private:
@@ -53,7 +57,7 @@ private:
     Fault fault_;
     std::size_t largestWrite_;
     ScopedFileCalls inPlace_;
-    int counts_[7] = {};
+    int counts_[kCallKinds] = {};
     bool fired_ = false;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> written_;
 };

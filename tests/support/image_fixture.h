@@ -26,9 +26,14 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // A byte that differs from its neighbours and from the bytes 0x80 and 0x300 away, so that a read or write at
-// a wrong offset shows.
+// a wrong offset shows. The first bytes make an iNES header without a trainer, which every save checks for.
 constexpr std::uint8_t patternByte(std::size_t offset) {
-    return static_cast<std::uint8_t>(offset * 131 + (offset >> 8) * 7 + (offset >> 16) * 29 + 5);
+    const auto byte = static_cast<std::uint8_t>(offset * 131 + (offset >> 8) * 7 + (offset >> 16) * 29 + 5);
+    constexpr std::uint8_t kMagic[] = {'N', 'E', 'S', 0x1A};
+    if (offset < 4) {
+        return kMagic[offset];
+    }
+    return offset == 6 ? static_cast<std::uint8_t>(byte & ~0x04U) : byte;  // bit 2: a trainer follows
 }
 
 // An image of `size` bytes holding patternByte at every offset.
