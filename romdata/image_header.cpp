@@ -22,6 +22,10 @@ std::string notOpened(const std::filesystem::path& image, const std::string& why
 
 }  // namespace
 
+bool beginsWithInesHeader(std::span<const std::uint8_t> start) {
+    return start.size() >= kInesHeaderSize && std::equal(kInesMagic.begin(), kInesMagic.end(), start.begin());
+}
+
 void checkImageForEditing(const std::filesystem::path& image) {
     ImageFile file = ImageFile::openForReading(image);
     std::array<std::uint8_t, kInesHeaderSize> header{};
@@ -29,10 +33,8 @@ void checkImageForEditing(const std::filesystem::path& image) {
     if (headed) {
         file.read(0, header);
     }
-    if (!headed || !std::equal(kInesMagic.begin(), kInesMagic.end(), header.begin())) {
-        throw ImageError(image, notOpened(image,
-                                          "is not an iNES image: it does not begin with the iNES "
-                                          "header (\"NES\" and the byte 0x1A)"));
+    if (!headed || !beginsWithInesHeader(header)) {
+        throw ImageError(image, notOpened(image, std::string(kNotInesReason)));
     }
     if ((header[6] & kTrainerFlag) != 0) {
         throw ImageError(image, notOpened(image,

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace varnel {
 
@@ -10,6 +12,13 @@ namespace varnel {
 // the program, has every room, level and layout elsewhere, and the first save would corrupt it.
 inline constexpr std::uint64_t kInesHeaderSize = 16;
 inline constexpr std::uint8_t kTrainerFlag = 0x04;  // bit 2 of header byte 6
+
+// Whether `start`, the first bytes of a file, is an iNES header: 16 bytes beginning with "NES" and 0x1A.
+bool beginsWithInesHeader(std::span<const std::uint8_t> start);
+
+// Why a file that fails that test is refused, after its name in a message.
+inline constexpr std::string_view kNotInesReason =
+    "is not an iNES image: it does not begin with the iNES header (\"NES\" and the byte 0x1A)";
 
 // Checks, in one open, that the image can be edited: it begins with "NES" and 0x1A, has no trainer, and is
 // long enough for the room sets. Any other header content is accepted (spare header bytes often hold text).
