@@ -51,6 +51,6 @@ PatchPlan applyPatch(const std::filesystem::path& image, std::span<const std::ui
 // How messages name the record of a refused write, and how the user sees the file as it is now.
 inline constexpr std::string_view kPatchedBytesRecord = "A byte the patch changes";
 inline constexpr std::string_view kSeePatchedImage =
-    "The patch was not applied: apply it again to patch the image as it is now.";
+    "To see what the file holds now, open it again; the patch can then be applied to it anew.";
 
 }  // namespace varnel
