@@ -17,12 +17,14 @@ namespace msg = image_messages;
 constexpr std::string_view kChangedRegion = "the bytes the patch changes";
 constexpr std::string_view kNoPatch = " No patch was made.";
 
-// The whole of an open file, `kind` ("image", "patch") saying in the refusal what it was taken for.
-std::vector<std::uint8_t> readWhole(ImageFile& file, std::string_view kind) {
+constexpr std::string_view kAnyImage = "any NES image";
+constexpr std::string_view kAnyPatch = "any patch of an NES image";
+
+// The whole of an open file, `any` ("any NES image") saying in the refusal what it was taken for.
+std::vector<std::uint8_t> readWhole(ImageFile& file, std::string_view any) {
     if (file.size() > kLargestPatchedFile) {
         throw ImageError(file.path(), msg::displayPath(file.path()) + " has " + std::to_string(file.size()) +
-                                          " bytes, far more than any " + std::string(kind) +
-                                          " of an NES image; it was not read.");
+                                          " bytes, far more than " + std::string(any) + "; it was not read.");
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
     file.read(0, bytes);
@@ -56,8 +58,8 @@ std::vector<std::uint8_t> exportPatch(const std::filesystem::path& image,
                                        "place." +
                                        std::string(kNoPatch));
     }
-    const std::vector<std::uint8_t> before = readWhole(unmodified, "image");
-    const std::vector<std::uint8_t> after = readWhole(edited, "image");
+    const std::vector<std::uint8_t> before = readWhole(unmodified, kAnyImage);
+    const std::vector<std::uint8_t> after = readWhole(edited, kAnyImage);
     if (before == after) {
         throw ImageError(image, msg::displayPath(image) + " holds the same bytes as " +
                                     msg::displayPath(original) + ": there is no change to put in a patch." +
@@ -74,13 +76,13 @@ std::vector<std::uint8_t> exportPatch(const std::filesystem::path& image,
 
 std::vector<std::uint8_t> readPatchFile(const std::filesystem::path& patchFile) {
     ImageFile file = ImageFile::openForReading(patchFile);
-    return readWhole(file, "patch");
+    return readWhole(file, kAnyPatch);
 }
 
 PatchPlan planPatch(const std::filesystem::path& image, std::span<const std::uint8_t> patch,
                     const std::filesystem::path& patchFile) {
     ImageFile file = ImageFile::openForReading(image);
-    const std::vector<std::uint8_t> bytes = readWhole(file, "image");
+    const std::vector<std::uint8_t> bytes = readWhole(file, kAnyImage);
     file.close();
     PatchPlan plan;
     try {

@@ -198,7 +198,7 @@ const Refusal kRefusals[] = {
      {"made for another image"}},
     {"a truncated BPS patch",
      [](const PatchBytes&, const PatchBytes&, PatchBytes bps) {
-         bps.resize(bps.size() - 5);
+         bps.erase(bps.end() - 5, bps.end());
          return bps;
      },
      {"damaged or truncated"}},
@@ -210,7 +210,7 @@ const Refusal kRefusals[] = {
      {"truncated", "record at byte"}},
     {"an IPS patch without its closing EOF",
      [](const PatchBytes&, PatchBytes ips, const PatchBytes&) {
-         ips.resize(ips.size() - 3);
+         ips.erase(ips.end() - 3, ips.end());
          return ips;
      },
      {"truncated", "without the \"EOF\""}},

@@ -46,7 +46,7 @@ std::vector<Writer> writers() {
         room.insert(0x18A10 + 0x80 * table + 0x3A);  // room 3A of set 2
     }
     std::set<std::size_t> level = range(0x181EF, kLevelRecordSize);  // second quest, level 2
-    for (const std::size_t gameOwn : {4, 5, 8, 9}) {
+    for (const std::size_t gameOwn : {4U, 5U, 8U, 9U}) {
         level.erase(0x181EF + gameOwn);
     }
     // Runs of a patch, one unchanged byte apart and far apart.
