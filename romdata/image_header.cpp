@@ -15,9 +15,13 @@ constexpr std::array<std::uint8_t, 4> kInesMagic = {'N', 'E', 'S', 0x1A};
 
 }  // namespace
 
+bool beginsWithInesHeader(std::span<const std::uint8_t> start) {
+    return start.size() >= kInesHeaderSize && std::equal(kInesMagic.begin(), kInesMagic.end(), start.begin());
+}
+
 std::optional<std::string_view> headerFault(std::span<const std::uint8_t> start) {
-    if (start.size() < kInesHeaderSize || !std::equal(kInesMagic.begin(), kInesMagic.end(), start.begin())) {
-        return "is not an iNES image: it does not begin with the iNES header (\"NES\" and the byte 0x1A)";
+    if (!beginsWithInesHeader(start)) {
+        return kNotInesReason;
     }
     if ((start[6] & kTrainerFlag) != 0) {
         return "holds a 512-byte trainer before its program (bit 2 of header byte 6 is set)";

@@ -16,6 +16,13 @@ class ImageFile;
 inline constexpr std::uint64_t kInesHeaderSize = 16;
 inline constexpr std::uint8_t kTrainerFlag = 0x04;  // bit 2 of header byte 6
 
+// Why a file that does not begin with an iNES header is refused, after its name in a message.
+inline constexpr std::string_view kNotInesReason =
+    "is not an iNES image: it does not begin with the iNES header (\"NES\" and the byte 0x1A)";
+
+// Whether `start`, the first bytes of a file, is an iNES header: 16 bytes beginning with "NES" and 0x1A.
+bool beginsWithInesHeader(std::span<const std::uint8_t> start);
+
 // Why an image that begins with `start` (its first 16 bytes, or the whole of a shorter file) cannot be
 // edited: it does not begin with "NES" and 0x1A, or it has a trainer. Nothing when it can be: any other
 // header content is accepted (spare header bytes often hold text).

@@ -7,6 +7,7 @@
 #include "romdata/image_messages.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
+#include "romdata/patch_files.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 
@@ -48,6 +49,10 @@ std::vector<Writer> writers() {
     for (const std::size_t gameOwn : {4U, 5U, 8U, 9U}) {
         level.erase(0x181EF + gameOwn);
     }
+    // Runs of a patch, one unchanged byte apart and far apart.
+    std::set<std::size_t> patched = range(0x18720, 5);
+    patched.insert(0x18726);
+    patched.merge(range(0x19000, 0x80));
     return {
         {"SaveAllRooms", "Room set 2", range(0x18A10, 0x300),
          [](const fs::path& image) {
@@ -78,6 +83,17 @@ std::vector<Writer> writers() {
              LayoutColumns edited = onDisk;
              edited[0] ^= 0xFF;
              return [onDisk, edited, image] { writeLayoutRecord(image, 0x29, edited, onDisk); };
+         }},
+        {"writePatchChanges", "A byte the patch changes", patched,
+         [patched](const fs::path& image) {
+             const std::vector<std::uint8_t> original = test::readFile(image);
+             std::vector<std::uint8_t> modified = original;
+             for (const std::size_t offset : patched) {
+                 modified.at(offset) ^= 0xFF;
+             }
+             const PatchPlan plan =
+                 planPatch(image, makePatch(PatchFormat::Bps, original, modified), "edit.bps");
+             return [plan, image] { writePatchChanges(image, plan); };
          }},
     };
 }

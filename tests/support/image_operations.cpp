@@ -2,6 +2,7 @@
 
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
+#include "romdata/patch_files.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 
@@ -161,6 +162,58 @@ Operation readAttribute(std::int16_t room, std::string_view table, std::int16_t 
             [value] { return Bytes{*value}; }};
 }
 
+// A patch of a pattern image of `size` bytes: runs of 5, 1 and 0x100 bytes, the last ending at 0x19100.
+std::vector<std::uint8_t> patternPatch(std::size_t size) {
+    std::vector<std::uint8_t> original(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        original[i] = patternByte(i);
+    }
+    std::vector<std::uint8_t> modified = original;
+    for (const auto& [first, count] : {std::pair{0x18720, 5}, {0x18727, 1}, {0x19000, 0x100}}) {
+        for (int i = 0; i < count; ++i) {
+            modified.at(static_cast<std::size_t>(first + i)) ^= 0xFF;
+        }
+    }
+    return makePatch(PatchFormat::Ips, original, modified);
+}
+constexpr std::uint64_t kPatchEnd = 0x19100;
+
+Bytes planState(const PatchPlan& plan) {
+    Bytes bytes{static_cast<std::uint8_t>(plan.format)};
+    for (const ByteChange& change : plan.changes) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<std::uint8_t>(change.offset >> shift));
+        }
+        bytes.insert(bytes.end(), change.before.begin(), change.before.end());
+        bytes.insert(bytes.end(), change.after.begin(), change.after.end());
+    }
+    return bytes;
+}
+
+// A plan that differs from any the patch makes, so a read that changed it shows.
+std::shared_ptr<PatchPlan> filledPlan() {
+    return std::make_shared<PatchPlan>(PatchPlan{PatchFormat::Bps, {{7, {1, 2}, {3, 4}}}});
+}
+
+Operation planPatchOperation() {
+    auto plan = filledPlan();
+    auto patch = std::make_shared<std::vector<std::uint8_t>>(patternPatch(0x20010));
+    return {"planPatch of an IPS patch", false, kPatchEnd,
+            [=](const fs::path& p) { *plan = planPatch(p, *patch, "edit.ips"); },
+            [plan] { return planState(*plan); }};
+}
+
+Operation writePatchOperation() {
+    auto plan = filledPlan();
+    {
+        const TempDir dir;
+        const fs::path image = writePatternImage(dir, 0x20010);
+        *plan = planPatch(image, patternPatch(0x20010), "edit.ips");
+    }
+    return {"writePatchChanges", true, kPatchEnd, [plan](const fs::path& p) { writePatchChanges(p, *plan); },
+            [plan] { return planState(*plan); }};
+}
+
 }  // namespace
 
 const std::vector<std::function<Operation()>>& imageOperations() {
@@ -178,6 +231,8 @@ const std::vector<std::function<Operation()>>& imageOperations() {
         [] { return readLevel(2, 9); },
         [] { return readLayout("29"); },
         [] { return readAttribute(127, kRoomTableNames.back(), 4); },  // the last byte of the block
+        planPatchOperation,
+        writePatchOperation,
     };
     return operations;
 }

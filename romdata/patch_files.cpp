@@ -1,0 +1,125 @@
+#include "romdata/patch_files.h"
+
+#include "romdata/image_access.h"
+#include "romdata/image_header.h"
+#include "romdata/image_messages.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace varnel {
+
+namespace {
+
+namespace msg = image_messages;
+
+constexpr std::string_view kChangedRegion = "the bytes the patch changes";
+constexpr std::string_view kNoPatch = " No patch was made.";
+
+constexpr std::string_view kAnyImage = "any NES image";
+constexpr std::string_view kAnyPatch = "any patch of an NES image";
+
+// The whole of an open file, `any` ("any NES image") saying in the refusal what it was taken for.
+std::vector<std::uint8_t> readWhole(ImageFile& file, std::string_view any) {
+    if (file.size() > kLargestPatchedFile) {
+        throw ImageError(file.path(), msg::displayPath(file.path()) + " has " + std::to_string(file.size()) +
+                                          " bytes, far more than " + std::string(any) + "; it was not read.");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
+    file.read(0, bytes);
+    return bytes;
+}
+
+bool isInes(ImageFile& file) {
+    std::array<std::uint8_t, kInesHeaderSize> header{};
+    const auto start =
+        std::span(header).first(static_cast<std::size_t>(std::min(file.size(), kInesHeaderSize)));
+    file.read(0, start);
+    return beginsWithInesHeader(start);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> exportPatch(const std::filesystem::path& image,
+                                      const std::filesystem::path& original, PatchFormat format) {
+    ImageFile edited = ImageFile::openForReading(image);
+    ImageFile unmodified = ImageFile::openForReading(original);
+    if (!isInes(unmodified)) {
+        throw ImageError(original, msg::displayPath(original) + " " + std::string(kNotInesReason) +
+                                       ". Choose the unmodified image that the open image was made from." +
+                                       std::string(kNoPatch));
+    }
+    if (edited.size() != unmodified.size()) {
+        throw ImageError(original, msg::displayPath(image) + " has " + std::to_string(edited.size()) +
+                                       " bytes and the unmodified image " + msg::displayPath(original) +
+                                       " has " + std::to_string(unmodified.size()) +
+                                       ": they differ in length, and a patch records only bytes changed in "
+                                       "place." +
+                                       std::string(kNoPatch));
+    }
+    const std::vector<std::uint8_t> before = readWhole(unmodified, kAnyImage);
+    const std::vector<std::uint8_t> after = readWhole(edited, kAnyImage);
+    if (before == after) {
+        throw ImageError(image, msg::displayPath(image) + " holds the same bytes as " +
+                                    msg::displayPath(original) + ": there is no change to put in a patch." +
+                                    std::string(kNoPatch));
+    }
+    try {
+        return makePatch(format, before, after);
+    } catch (const PatchError& e) {
+        throw ImageError(image, "Cannot make an " + std::string(patchFormatName(format)) + " patch of " +
+                                    msg::displayPath(image) + ": " + e.what() +
+                                    ". Export a BPS patch instead." + std::string(kNoPatch));
+    }
+}
+
+std::vector<std::uint8_t> readPatchFile(const std::filesystem::path& patchFile) {
+    ImageFile file = ImageFile::openForReading(patchFile);
+    return readWhole(file, kAnyPatch);
+}
+
+PatchPlan planPatch(const std::filesystem::path& image, std::span<const std::uint8_t> patch,
+                    const std::filesystem::path& patchFile) {
+    ImageFile file = ImageFile::openForReading(image);
+    const std::vector<std::uint8_t> bytes = readWhole(file, kAnyImage);
+    file.close();
+    PatchPlan plan;
+    try {
+        plan.changes = readPatch(patch, bytes);
+    } catch (const PatchError& e) {
+        throw ImageError(image, "Cannot apply " + msg::displayPath(patchFile) + " to " +
+                                    msg::displayPath(image) + ": " + e.what() + ". Nothing was written.");
+    }
+    plan.format = *detectPatchFormat(patch);
+    return plan;
+}
+
+void writePatchChanges(const std::filesystem::path& image, const PatchPlan& plan) {
+    if (plan.changes.empty()) {
+        return;
+    }
+    std::uint64_t end = 0;
+    for (const ByteChange& change : plan.changes) {
+        end = std::max(end, change.end());
+    }
+    ImageFile file = ImageFile::openForWriting(image, end, kChangedRegion);
+    // Every comparison before the first write, so that a change by another program anywhere the patch writes
+    // leaves the whole patch unapplied.
+    for (const ByteChange& change : plan.changes) {
+        file.requireBytes(change.offset, change.before, kPatchedBytesRecord, kSeePatchedImage);
+    }
+    for (const ByteChange& change : plan.changes) {
+        file.write(change.offset, change.after);
+    }
+    file.close();
+}
+
+PatchPlan applyPatch(const std::filesystem::path& image, std::span<const std::uint8_t> patch,
+                     const std::filesystem::path& patchFile) {
+    PatchPlan plan = planPatch(image, patch, patchFile);
+    writePatchChanges(image, plan);
+    return plan;
+}
+
+}  // namespace varnel
