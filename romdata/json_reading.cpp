@@ -27,11 +27,11 @@ public:
         return true;
     }
     bool number_integer(Json::number_integer_t value) {
-        d_.nodes_[add(Type::Signed)].signedNumber = value;
+        d_.nodes_[add(Type::Signed)].number = static_cast<std::uint64_t>(value);
         return true;
     }
     bool number_unsigned(Json::number_unsigned_t value) {
-        d_.nodes_[add(Type::Unsigned)].unsignedNumber = value;
+        d_.nodes_[add(Type::Unsigned)].number = value;
         return true;
     }
     // Kept as written, for messages: no field of the format takes one.
@@ -42,32 +42,21 @@ public:
     bool binary(Json::binary_t&) { return add(Type::Null) != Document::kNone; }  // never in a text
 
     bool start_object(std::size_t) {
-        open_.push_back(add(Type::Object));
+        open_.push_back({add(Type::Object), Document::kNone});
         return true;
     }
     bool key(Json::string_t& key) {
-        const Node& object = d_.nodes_[open_.back()];
-        for (std::uint32_t child = object.firstChild; child != Document::kNone;
-             child = d_.nodes_[child].next) {
-            // The last characters first: the keys of a series ("00" to "7F") share their first.
-            const Node& other = d_.nodes_[child];
-            if (other.keyLength == key.size() &&
-                (key.empty() || d_.chars_[other.key + other.keyLength - 1] == key.back()) &&
-                d_.key(other) == key) {
-                throw ImageJsonError(childPointer(openPointer(), key),
-                                     "this key is given twice in its object; keep one of them");
-            }
-        }
         key_ = store(key);
         keyLength_ = static_cast<std::uint32_t>(key.size());
         return true;
     }
     bool end_object() {
+        refuseKeyGivenTwice();
         open_.pop_back();
         return true;
     }
     bool start_array(std::size_t) {
-        open_.push_back(add(Type::Array));
+        open_.push_back({add(Type::Array), Document::kNone});
         return true;
     }
     bool end_array() {
@@ -107,36 +96,72 @@ private:
         if (open_.empty()) {
             return index;
         }
-        Node& parent = d_.nodes_[open_.back()];
+        Open& open = open_.back();
+        Node& parent = d_.nodes_[open.node];
         if (parent.type == Type::Object) {
             node.key = key_;
             node.keyLength = keyLength_;
         }
-        if (parent.lastChild == Document::kNone) {
+        if (open.lastChild == Document::kNone) {
             parent.firstChild = index;
         } else {
-            d_.nodes_[parent.lastChild].next = index;
+            d_.nodes_[open.lastChild].next = index;
         }
-        parent.lastChild = index;
+        open.lastChild = index;
         ++parent.count;
         return index;
+    }
+
+    // Checked once an object is complete, by sorting its keys: a room set's 128 rooms would cost thousands of
+    // comparisons if each key were compared with those before it.
+    void refuseKeyGivenTwice() {
+        const Node& object = d_.nodes_[open_.back().node];
+        if (object.count < 2) {
+            return;
+        }
+        keys_.clear();
+        for (std::uint32_t child = object.firstChild; child != Document::kNone;
+             child = d_.nodes_[child].next) {
+            keys_.push_back(d_.key(d_.nodes_[child]));
+        }
+        std::sort(keys_.begin(), keys_.end());
+        if (std::adjacent_find(keys_.begin(), keys_.end()) == keys_.end()) {
+            return;
+        }
+        // The first key, in the order of the text, that an earlier one repeats.
+        for (std::uint32_t child = object.firstChild; child != Document::kNone;
+             child = d_.nodes_[child].next) {
+            const std::string_view key = d_.key(d_.nodes_[child]);
+            for (std::uint32_t earlier = object.firstChild; earlier != child;
+                 earlier = d_.nodes_[earlier].next) {
+                if (d_.key(d_.nodes_[earlier]) == key) {
+                    throw ImageJsonError(childPointer(openPointer(), key),
+                                         "this key is given twice in its object; keep one of them");
+                }
+            }
+        }
     }
 
     // The pointer of the innermost open container: each open one is the last child of the one before.
     std::string openPointer() const {
         std::string pointer;
         for (std::size_t i = 1; i < open_.size(); ++i) {
-            const Node& parent = d_.nodes_[open_[i - 1]];
+            const Node& parent = d_.nodes_[open_[i - 1].node];
             pointer = parent.type == Type::Array ? pointer + "/" + std::to_string(parent.count - 1)
-                                                 : childPointer(pointer, d_.key(d_.nodes_[open_[i]]));
+                                                 : childPointer(pointer, d_.key(d_.nodes_[open_[i].node]));
         }
         return pointer;
     }
 
     Document& d_;
-    std::vector<std::uint32_t> open_;
+    struct Open {
+        std::uint32_t node = 0;
+        std::uint32_t lastChild = Document::kNone;
+    };
+    std::vector<Open> open_;
     std::uint32_t key_ = 0;
     std::uint32_t keyLength_ = 0;
+    std::vector<std::string_view> keys_;
 };
 
 Document Document::parse(std::string_view text) {
@@ -186,9 +211,9 @@ std::string Place::describe() const {
         case Type::Boolean:
             return n.boolean ? "true" : "false";
         case Type::Signed:
-            return std::to_string(n.signedNumber);
+            return std::to_string(n.signedNumber());
         case Type::Unsigned:
-            return std::to_string(n.unsignedNumber);
+            return std::to_string(n.number);
         case Type::Float:
             return std::string(document_->text(n));
         case Type::Object:
@@ -292,14 +317,14 @@ int Place::integer(int first, int last) const {
     const Node& n = node();
     // Both bounds are small; a number of any size is compared without overflow.
     const bool inRange =
-        (n.type == Type::Unsigned && last >= 0 && n.unsignedNumber <= static_cast<std::uint64_t>(last) &&
-         static_cast<std::int64_t>(n.unsignedNumber) >= first) ||
-        (n.type == Type::Signed && n.signedNumber >= first && n.signedNumber <= last);
+        (n.type == Type::Unsigned && last >= 0 && n.number <= static_cast<std::uint64_t>(last) &&
+         static_cast<std::int64_t>(n.number) >= first) ||
+        (n.type == Type::Signed && n.signedNumber() >= first && n.signedNumber() <= last);
     if (!inRange) {
         fail("must be a whole number from " + std::to_string(first) + " to " + std::to_string(last) +
              ", not " + describe());
     }
-    return n.type == Type::Unsigned ? static_cast<int>(n.unsignedNumber) : static_cast<int>(n.signedNumber);
+    return n.type == Type::Unsigned ? static_cast<int>(n.number) : static_cast<int>(n.signedNumber());
 }
 
 bool Place::boolean() const {

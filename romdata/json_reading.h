@@ -19,19 +19,19 @@ public:
     enum class Type : std::uint8_t { Null, Boolean, Signed, Unsigned, Float, String, Object, Array };
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
+    // Small, since a text has tens of thousands of values.
     struct Node {
-        Type type = Type::Null;
-        bool boolean = false;
-        std::int64_t signedNumber = 0;
-        std::uint64_t unsignedNumber = 0;
-        std::uint32_t text = 0;  // a string, or a floating-point number as written
+        std::uint64_t number = 0;  // an unsigned number, or the bits of a signed one
+        std::uint32_t text = 0;    // a string, or a floating-point number as written
         std::uint32_t textLength = 0;
         std::uint32_t key = 0;  // the key of an object's value
         std::uint32_t keyLength = 0;
         std::uint32_t firstChild = kNone;
-        std::uint32_t lastChild = kNone;
         std::uint32_t next = kNone;
         std::uint32_t count = 0;  // of the children
+        Type type = Type::Null;
+        bool boolean = false;
+        std::int64_t signedNumber() const { return static_cast<std::int64_t>(number); }
     };
 
     // Throws ImageJsonError: with an empty pointer when the text is not JSON, with the pointer of the second
