@@ -13,6 +13,8 @@ namespace varnel {
 // The text form of an image (docs/image-json.md): its rooms, levels and layouts as JSON with named fields,
 // for version control and for editing by hand. Nothing of the bytes is lost: exporting an image and
 // importing the text into any image of the same kind makes its rooms, levels and layouts those of the first.
+// Like every reader and writer of the data library, these work at fixed offsets and do not look at the
+// header: a caller checks the image with checkImageForEditing (romdata/image_header.h) first.
 
 // A text refused by the import, and where: `pointer()` is the JSON pointer of the first fault
 // ("/roomSets/1/rooms/3A/doors/north"), empty when the text as a whole is at fault (not JSON at all). The
