@@ -207,6 +207,20 @@ void registerAll(const BenchDir& dir) {
             writeRuns(floorImage, (*runs)[static_cast<std::size_t>(*turn)]);
             *turn ^= 1;
         });
+    // The writing alone: the data in memory, the bytes in the file checked and written run by run.
+    auto datas = std::make_shared<std::array<ImageData, 2>>(
+        std::array{imageDataFromJson(theirs), imageDataFromJson(ours)});
+    registerPair(
+        "writeImageData",
+        [image, datas, turn = std::make_shared<int>(0)] {
+            const auto now = static_cast<std::size_t>(*turn);
+            benchmark::DoNotOptimize(writeImageData(image, (*datas)[now], (*datas)[now ^ 1]));
+            *turn ^= 1;
+        },
+        [floorImage, runs, turn = std::make_shared<int>(0)] {
+            writeRuns(floorImage, (*runs)[static_cast<std::size_t>(*turn)]);
+            *turn ^= 1;
+        });
     registerPair(
         "import, nothing to write",
         [image, text = dir / "ours.json"] {
