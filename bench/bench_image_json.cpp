@@ -192,6 +192,8 @@ void registerAll(const BenchDir& dir) {
         std::make_shared<std::array<fs::path, 2>>(std::array{dir / "theirs.json", dir / "ours.json"});
     const std::vector<ByteChange> toTheirs = importImageJson(image, theirs);
     const std::vector<ByteChange> toOurs = importImageJson(image, ours);
+    std::printf("An import of the other image writes %zu bytes in %zu runs.\n", toTheirs.size(),
+                runsOf(toTheirs).size());
     auto runs =
         std::make_shared<std::array<std::vector<ByteRun>, 2>>(std::array{runsOf(toTheirs), runsOf(toOurs)});
     registerPair(
