@@ -3,6 +3,7 @@
 // change next to them is kept).
 
 #include "romdata/image_access.h"
+#include "romdata/image_data.h"
 #include "romdata/image_header.h"
 #include "romdata/image_messages.h"
 #include "romdata/layout_table.h"
@@ -76,6 +77,16 @@ std::vector<Writer> writers() {
              LevelRecord edited = onDisk;
              edited.boss ^= 0xFF;
              return [onDisk, edited, image] { writeLevelRecord(image, 2, 2, edited, onDisk); };
+         }},
+        {"writeImageData",
+         "Level 2 of the second quest",
+         {0x181EF + 6, 0x181EF + 21},
+         [](const fs::path& image) {
+             const ImageData onDisk = readImageData(image);
+             ImageData edited = onDisk;
+             edited.levels[1][1].entrance ^= 0xFF;
+             edited.levels[1][1].boss ^= 0xFF;
+             return [onDisk, edited, image] { writeImageData(image, edited, onDisk); };
          }},
         {"writeLayoutRecord", "Layout 29", range(0x162DA, 12),
          [](const fs::path& image) {

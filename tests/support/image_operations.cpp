@@ -1,5 +1,7 @@
 #include "tests/support/image_operations.h"
 
+#include "romdata/image_data.h"
+#include "romdata/image_json.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
 #include "romdata/patch_files.h"
@@ -214,6 +216,43 @@ Operation writePatchOperation() {
             [plan] { return planState(*plan); }};
 }
 
+// What an import writes into a pattern image: the demo image's rooms, levels and layouts, which differ from
+// the pattern almost everywhere, so that every run the import writes is long and many.
+ImageData imageDataOf(const std::function<fs::path(const TempDir&)>& write) {
+    const TempDir dir;
+    return readImageData(write(dir));
+}
+
+Operation writeImage() {
+    auto data = std::make_shared<ImageData>(imageDataOf([](const TempDir& d) { return writeDemoImage(d); }));
+    auto onDisk = std::make_shared<ImageData>(
+        imageDataOf([](const TempDir& d) { return writePatternImage(d, 0x20000); }));
+    auto changes = std::make_shared<std::vector<ChangedByte>>();
+    return {"writeImageData", true, imageDataEnd(),
+            [=](const fs::path& p) { *changes = writeImageData(p, *data, *onDisk); },
+            [changes] {
+                Bytes bytes;
+                for (const ChangedByte& c : *changes) {
+                    for (int shift = 0; shift < 32; shift += 8) {
+                        bytes.push_back(static_cast<std::uint8_t>(c.offset >> shift));
+                    }
+                    bytes.push_back(c.before);
+                    bytes.push_back(c.after);
+                }
+                return bytes;
+            }};
+}
+
+Operation readImage() {
+    // Data that no pattern image holds, so a read that changed it shows.
+    auto data = std::make_shared<ImageData>(imageDataOf([](const TempDir& d) { return writeDemoImage(d); }));
+    return {"readImageData", false, imageDataEnd(), [=](const fs::path& p) { *data = readImageData(p); },
+            [data] {
+                const std::string text = imageJsonText(*data);
+                return Bytes(text.begin(), text.end());
+            }};
+}
+
 }  // namespace
 
 const std::vector<std::function<Operation()>>& imageOperations() {
@@ -226,10 +265,12 @@ const std::vector<std::function<Operation()>>& imageOperations() {
         [] { return writeLevel(2, 3); },
         [] { return writeLayout(0x00); },
         [] { return writeLayout(0x29); },
+        writeImage,
         [] { return loadRoomSet(1); },
         [] { return loadRoomSet(4); },
         [] { return readLevel(2, 9); },
         [] { return readLayout("29"); },
+        readImage,
         [] { return readAttribute(127, kRoomTableNames.back(), 4); },  // the last byte of the block
         planPatchOperation,
         writePatchOperation,
