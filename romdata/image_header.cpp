@@ -24,6 +24,11 @@ std::string notOpened(const std::filesystem::path& image, const std::string& why
 
 void checkImageForEditing(const std::filesystem::path& image) {
     ImageFile file = ImageFile::openForReading(image);
+    checkImageForEditing(file);
+}
+
+void checkImageForEditing(ImageFile& file) {
+    const std::filesystem::path& image = file.path();
     std::array<std::uint8_t, kInesHeaderSize> header{};
     const bool headed = file.size() >= header.size();
     if (headed) {

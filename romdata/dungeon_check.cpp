@@ -1,0 +1,284 @@
+#include "romdata/dungeon_check.h"
+
+#include "romdata/codecs.h"
+#include "romdata/dungeon_reach.h"
+#include "romdata/image_access.h"
+#include "romdata/image_header.h"
+#include "romdata/room_set_cache.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace varnel {
+
+namespace {
+
+constexpr std::uint8_t kNoStair = 0xFF;  // an unused entry of the stair list
+constexpr std::string_view kBeyondGrid = "beyond the last room 7F";
+
+bool onGrid(std::uint8_t room) {
+    return room < kRoomsPerSet;
+}
+
+// How the sentences name what lets the player through a side.
+std::string_view passageName(DoorType type) {
+    switch (type) {
+        case DoorType::Opened:
+            return "an opened door";
+        case DoorType::FakeWallSound:
+        case DoorType::FakeWallSilent:
+            return "a fake wall";
+        case DoorType::Bombable:
+            return "a bombable wall";
+        case DoorType::Locked:
+        case DoorType::LockedSecond:
+            return "a locked door";
+        case DoorType::Shutters:
+            return "shutters";
+        case DoorType::Wall:
+            break;
+    }
+    return "a wall";
+}
+
+// The dungeon bytes, from kDungeonBytesStart on.
+using DungeonBytes = std::span<const std::uint8_t>;
+
+SetRooms roomsOf(DungeonBytes bytes, int set) {
+    std::array<std::uint32_t, kRoomTableNames.size()> tables{};
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        tables[t] = *roomTableStart(set, kRoomTableNames[t]) - kDungeonBytesStart;
+    }
+    SetRooms rooms;
+    for (std::uint32_t room = 0; room < kRoomsPerSet; ++room) {
+        RoomRecordBytes record{};
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            record[t] = bytes[tables[t] + room];
+        }
+        rooms[room] = decodeRoomRecord(recordFromBytes(record));
+    }
+    return rooms;
+}
+
+struct SetLevel {
+    LevelId id;
+    LevelRecord record;
+};
+
+std::vector<SetLevel> levelsOf(DungeonBytes bytes, int set) {
+    std::vector<SetLevel> levels;
+    const int quest = questOfRoomSet(set);
+    for (int level = 1; level <= 9; ++level) {
+        if (roomSetHoldsLevel(set, level)) {
+            const auto record = bytes.subspan(levelRecordBase(quest, level) - kDungeonBytesStart);
+            levels.push_back({{quest, level}, parseLevelRecord(record.first<kLevelRecordSize>())});
+        }
+    }
+    return levels;
+}
+
+// The findings of one room set, in the order they are added.
+class SetCheck {
+public:
+    SetCheck(int set, std::vector<DungeonFinding>& out) : set_(set), out_(out) {}
+
+    void checkRooms(const SetRooms& rooms, const std::vector<SetLevel>& levels) {
+        RoomFlags entrances;
+        for (const SetLevel& level : levels) {
+            if (onGrid(level.record.entrance)) {
+                entrances.set(level.record.entrance);
+            }
+        }
+        for (std::uint8_t room = 0; room < kRoomsPerSet; ++room) {
+            const DecodedRoom& decoded = rooms[room];
+            switch (layoutKindOf(decoded.layoutNumber)) {
+                case LayoutKind::None:
+                    addRoom(Severity::Error, room,
+                            "room " + byteToHex(room) + " has layout number " +
+                                byteToHex(decoded.layoutNumber) + ", which names no layout");
+                    break;
+                case LayoutKind::Tunnel:
+                    checkExit(room, *decoded.tunnelExit1, "exit 1 of the tunnel room ");
+                    checkExit(room, *decoded.tunnelExit2, "exit 2 of the tunnel room ");
+                    break;
+                case LayoutKind::ItemStash:
+                    checkExit(room, *decoded.tunnelExit1, "the exit of the item stash room ");
+                    break;
+                case LayoutKind::Columns:
+                    break;
+            }
+            if (decoded.doors) {
+                checkSides(rooms, room, entrances.test(room));
+            }
+        }
+    }
+
+    void checkLevel(const SetRooms& rooms, const SetLevel& level) {
+        const LevelRecord& r = level.record;
+        checkLevelRoom(level.id, r.entrance, "the entrance ");
+        checkLevelRoom(level.id, r.compass, "the compass room ");
+        checkLevelRoom(level.id, r.boss, "the boss room ");
+        for (std::size_t i = 0; i < r.stairs.size(); ++i) {
+            const std::uint8_t stair = r.stairs[i];
+            const std::string entry = "stair " + std::to_string(i + 1) + " names ";
+            if (stair == kNoStair) {
+                continue;
+            }
+            if (!onGrid(stair)) {
+                addLevel(Severity::Error, level.id, std::nullopt,
+                         entry + byteToHex(stair) + ", " + std::string(kBeyondGrid));
+            } else if (!isSpecialLayout(rooms[stair].layoutNumber)) {
+                addLevel(
+                    Severity::Error, level.id, stair,
+                    entry + "room " + byteToHex(stair) + ", which is neither a tunnel nor an item stash");
+            }
+        }
+        if (!onGrid(r.entrance)) {
+            return;
+        }
+        const RoomFlags reached = reachableRooms(rooms, r);
+        const std::string fromEntrance = " cannot be reached from the entrance " + byteToHex(r.entrance);
+        if (onGrid(r.boss) && !reached.test(r.boss)) {
+            addLevel(Severity::Error, level.id, r.boss, "the boss room " + byteToHex(r.boss) + fromEntrance);
+        }
+        if (onGrid(r.compass) && !reached.test(r.compass)) {
+            addLevel(Severity::Warning, level.id, r.compass,
+                     "the compass room " + byteToHex(r.compass) + fromEntrance);
+        }
+    }
+
+private:
+    void checkExit(std::uint8_t room, std::uint8_t exit, std::string_view which) {
+        if (!onGrid(exit)) {
+            addRoom(Severity::Error, room,
+                    std::string(which) + byteToHex(room) + " is " + byteToHex(exit) + ", " +
+                        std::string(kBeyondGrid));
+        }
+    }
+
+    // The player comes into a level through the south side of its entrance, so a passage there may lead
+    // off the grid.
+    void checkSides(const SetRooms& rooms, std::uint8_t room, bool entrance) {
+        const DoorTypes& doors = *rooms[room].doors;
+        for (const Side side : kSides) {
+            const DoorType type = doorOn(doors, side);
+            if (!isPassage(type)) {
+                continue;
+            }
+            const std::string start =
+                "the " + std::string(sideName(side)) + " side of room " + byteToHex(room);
+            const auto beside = neighbourRoom(room, side);
+            if (!beside) {
+                if (!(entrance && side == Side::South)) {
+                    addRoom(Severity::Warning, room,
+                            start + " leads off the grid through " + std::string(passageName(type)), side);
+                }
+                continue;
+            }
+            const auto& facing = rooms[*beside].doors;
+            if (facing && doorOn(*facing, oppositeSide(side)) == DoorType::Wall) {
+                addRoom(Severity::Note, room,
+                        start + " leads through " + std::string(passageName(type)) + " into room " +
+                            byteToHex(*beside) + ", whose " + std::string(sideName(oppositeSide(side))) +
+                            " side is a plain wall",
+                        side);
+            }
+        }
+    }
+
+    void checkLevelRoom(const LevelId& level, std::uint8_t room, std::string_view what) {
+        if (!onGrid(room)) {
+            addLevel(Severity::Error, level, std::nullopt,
+                     std::string(what) + byteToHex(room) + " is " + std::string(kBeyondGrid));
+        }
+    }
+
+    void addRoom(Severity severity, std::uint8_t room, std::string sentence,
+                 std::optional<Side> side = std::nullopt) {
+        out_.push_back({severity, set_, std::nullopt, room, side, std::move(sentence)});
+    }
+
+    void addLevel(Severity severity, const LevelId& level, std::optional<std::uint8_t> room,
+                  std::string sentence) {
+        out_.push_back({severity, set_, level, room, std::nullopt, std::move(sentence)});
+    }
+
+    int set_;
+    std::vector<DungeonFinding>& out_;
+};
+
+std::vector<DungeonFinding> checkBytes(DungeonBytes bytes) {
+    std::vector<DungeonFinding> findings;
+    for (int set = 1; set <= kRoomSetCount; ++set) {
+        const SetRooms rooms = roomsOf(bytes, set);
+        const std::vector<SetLevel> levels = levelsOf(bytes, set);
+        SetCheck check(set, findings);
+        check.checkRooms(rooms, levels);
+        for (const SetLevel& level : levels) {
+            check.checkLevel(rooms, level);
+        }
+    }
+    return findings;
+}
+
+}  // namespace
+
+std::vector<DungeonFinding> checkDungeons(std::span<const std::uint8_t> image) {
+    if (image.size() < kDungeonBytesEnd) {
+        throw std::invalid_argument("an image of " + std::to_string(image.size()) +
+                                    " bytes ends before the level records it would be checked for");
+    }
+    return checkBytes(image.subspan(kDungeonBytesStart, kDungeonBytesEnd - kDungeonBytesStart));
+}
+
+std::vector<DungeonFinding> checkDungeonImage(const std::filesystem::path& image) {
+    ImageFile file = ImageFile::openForReading(image);
+    checkImageForEditing(file);
+    file.requireSize(kDungeonBytesEnd, "the level records");
+    std::vector<std::uint8_t> bytes(kDungeonBytesEnd - kDungeonBytesStart);
+    file.read(kDungeonBytesStart, bytes);
+    file.close();
+    return checkBytes(bytes);
+}
+
+std::string_view severityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Note:
+            return "note";
+    }
+    return "error";
+}
+
+std::string findingPlace(const DungeonFinding& finding) {
+    return finding.level ? levelTitle(finding.level->quest, finding.level->level)
+                         : roomSetCaption(finding.set);
+}
+
+std::string compilerLine(std::string_view image, const DungeonFinding& finding) {
+    return std::string(image) + ": " + findingPlace(finding) + ": " +
+           std::string(severityName(finding.severity)) + ": " + finding.sentence;
+}
+
+FindingCounts countFindings(std::span<const DungeonFinding> findings) {
+    FindingCounts counts;
+    for (const DungeonFinding& finding : findings) {
+        switch (finding.severity) {
+            case Severity::Error:
+                ++counts.errors;
+                break;
+            case Severity::Warning:
+                ++counts.warnings;
+                break;
+            case Severity::Note:
+                ++counts.notes;
+                break;
+        }
+    }
+    return counts;
+}
+
+}  // namespace varnel
