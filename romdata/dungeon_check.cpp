@@ -6,6 +6,7 @@
 #include "romdata/image_header.h"
 #include "romdata/room_set_cache.h"
 
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
@@ -77,6 +78,20 @@ std::vector<SetLevel> levelsOf(DungeonBytes bytes, int set) {
     return levels;
 }
 
+// A sentence from its parts, in one allocation: a damaged image can give thousands of findings.
+std::string sentence(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
 // The findings of one room set, in the order they are added.
 class SetCheck {
 public:
@@ -94,8 +109,8 @@ public:
             switch (layoutKindOf(decoded.layoutNumber)) {
                 case LayoutKind::None:
                     addRoom(Severity::Error, room,
-                            "room " + byteToHex(room) + " has layout number " +
-                                byteToHex(decoded.layoutNumber) + ", which names no layout");
+                            sentence({"room ", byteToHex(room), " has layout number ",
+                                      byteToHex(decoded.layoutNumber), ", which names no layout"}));
                     break;
                 case LayoutKind::Tunnel:
                     checkExit(room, *decoded.tunnelExit1, "exit 1 of the tunnel room ");
@@ -120,39 +135,39 @@ public:
         checkLevelRoom(level.id, r.boss, "the boss room ");
         for (std::size_t i = 0; i < r.stairs.size(); ++i) {
             const std::uint8_t stair = r.stairs[i];
-            const std::string entry = "stair " + std::to_string(i + 1) + " names ";
             if (stair == kNoStair) {
                 continue;
             }
+            const std::string entry = std::to_string(i + 1);
             if (!onGrid(stair)) {
                 addLevel(Severity::Error, level.id, std::nullopt,
-                         entry + byteToHex(stair) + ", " + std::string(kBeyondGrid));
+                         sentence({"stair ", entry, " names ", byteToHex(stair), ", ", kBeyondGrid}));
             } else if (!isSpecialLayout(rooms[stair].layoutNumber)) {
-                addLevel(
-                    Severity::Error, level.id, stair,
-                    entry + "room " + byteToHex(stair) + ", which is neither a tunnel nor an item stash");
+                addLevel(Severity::Error, level.id, stair,
+                         sentence({"stair ", entry, " names room ", byteToHex(stair),
+                                   ", which is neither a tunnel nor an item stash"}));
             }
         }
         if (!onGrid(r.entrance)) {
             return;
         }
         const RoomFlags reached = reachableRooms(rooms, r);
-        const std::string fromEntrance = " cannot be reached from the entrance " + byteToHex(r.entrance);
-        if (onGrid(r.boss) && !reached.test(r.boss)) {
-            addLevel(Severity::Error, level.id, r.boss, "the boss room " + byteToHex(r.boss) + fromEntrance);
-        }
-        if (onGrid(r.compass) && !reached.test(r.compass)) {
-            addLevel(Severity::Warning, level.id, r.compass,
-                     "the compass room " + byteToHex(r.compass) + fromEntrance);
-        }
+        const auto unreached = [&](Severity severity, std::uint8_t room, std::string_view what) {
+            if (onGrid(room) && !reached.test(room)) {
+                addLevel(severity, level.id, room,
+                         sentence({what, byteToHex(room), " cannot be reached from the entrance ",
+                                   byteToHex(r.entrance)}));
+            }
+        };
+        unreached(Severity::Error, r.boss, "the boss room ");
+        unreached(Severity::Warning, r.compass, "the compass room ");
     }
 
 private:
     void checkExit(std::uint8_t room, std::uint8_t exit, std::string_view which) {
         if (!onGrid(exit)) {
             addRoom(Severity::Error, room,
-                    std::string(which) + byteToHex(room) + " is " + byteToHex(exit) + ", " +
-                        std::string(kBeyondGrid));
+                    sentence({which, byteToHex(room), " is ", byteToHex(exit), ", ", kBeyondGrid}));
         }
     }
 
@@ -165,22 +180,22 @@ private:
             if (!isPassage(type)) {
                 continue;
             }
-            const std::string start =
-                "the " + std::string(sideName(side)) + " side of room " + byteToHex(room);
             const auto beside = neighbourRoom(room, side);
             if (!beside) {
                 if (!(entrance && side == Side::South)) {
                     addRoom(Severity::Warning, room,
-                            start + " leads off the grid through " + std::string(passageName(type)), side);
+                            sentence({"the ", sideName(side), " side of room ", byteToHex(room),
+                                      " leads off the grid through ", passageName(type)}),
+                            side);
                 }
                 continue;
             }
             const auto& facing = rooms[*beside].doors;
             if (facing && doorOn(*facing, oppositeSide(side)) == DoorType::Wall) {
                 addRoom(Severity::Note, room,
-                        start + " leads through " + std::string(passageName(type)) + " into room " +
-                            byteToHex(*beside) + ", whose " + std::string(sideName(oppositeSide(side))) +
-                            " side is a plain wall",
+                        sentence({"the ", sideName(side), " side of room ", byteToHex(room),
+                                  " leads through ", passageName(type), " into room ", byteToHex(*beside),
+                                  ", whose ", sideName(oppositeSide(side)), " side is a plain wall"}),
                         side);
             }
         }
@@ -189,18 +204,18 @@ private:
     void checkLevelRoom(const LevelId& level, std::uint8_t room, std::string_view what) {
         if (!onGrid(room)) {
             addLevel(Severity::Error, level, std::nullopt,
-                     std::string(what) + byteToHex(room) + " is " + std::string(kBeyondGrid));
+                     sentence({what, byteToHex(room), " is ", kBeyondGrid}));
         }
     }
 
-    void addRoom(Severity severity, std::uint8_t room, std::string sentence,
+    void addRoom(Severity severity, std::uint8_t room, std::string text,
                  std::optional<Side> side = std::nullopt) {
-        out_.push_back({severity, set_, std::nullopt, room, side, std::move(sentence)});
+        out_.push_back({severity, set_, std::nullopt, room, side, std::move(text)});
     }
 
     void addLevel(Severity severity, const LevelId& level, std::optional<std::uint8_t> room,
-                  std::string sentence) {
-        out_.push_back({severity, set_, level, room, std::nullopt, std::move(sentence)});
+                  std::string text) {
+        out_.push_back({severity, set_, level, room, std::nullopt, std::move(text)});
     }
 
     int set_;
@@ -259,8 +274,8 @@ std::string findingPlace(const DungeonFinding& finding) {
 }
 
 std::string compilerLine(std::string_view image, const DungeonFinding& finding) {
-    return std::string(image) + ": " + findingPlace(finding) + ": " +
-           std::string(severityName(finding.severity)) + ": " + finding.sentence;
+    return sentence(
+        {image, ": ", findingPlace(finding), ": ", severityName(finding.severity), ": ", finding.sentence});
 }
 
 FindingCounts countFindings(std::span<const DungeonFinding> findings) {
