@@ -46,19 +46,10 @@ std::string_view passageName(DoorType type) {
 using DungeonBytes = std::span<const std::uint8_t>;
 
 SetRooms roomsOf(DungeonBytes bytes, int set) {
-    std::array<std::uint32_t, kRoomTableNames.size()> tables{};
-    for (std::size_t t = 0; t < tables.size(); ++t) {
-        tables[t] = *roomTableStart(set, kRoomTableNames[t]) - kDungeonBytesStart;
-    }
-    SetRooms rooms;
-    for (std::uint32_t room = 0; room < kRoomsPerSet; ++room) {
-        RoomRecordBytes record{};
-        for (std::size_t t = 0; t < tables.size(); ++t) {
-            record[t] = bytes[tables[t] + room];
-        }
-        rooms[room] = decodeRoomRecord(recordFromBytes(record));
-    }
-    return rooms;
+    const auto table = [&](std::string_view name) {
+        return bytes.subspan(*roomTableStart(set, name) - kDungeonBytesStart).first<kRoomsPerSet>();
+    };
+    return readSetRooms(table("NS"), table("EW"), table("ROOM"));
 }
 
 struct SetLevel {
@@ -66,13 +57,21 @@ struct SetLevel {
     LevelRecord record;
 };
 
-std::vector<SetLevel> levelsOf(DungeonBytes bytes, int set) {
-    std::vector<SetLevel> levels;
+// The levels a set holds: six at most, kept without an allocation.
+struct SetLevels {
+    std::array<SetLevel, 6> levels{};
+    std::size_t count = 0;
+    std::span<const SetLevel> all() const { return std::span(levels).first(count); }
+};
+
+SetLevels levelsOf(DungeonBytes bytes, int set) {
+    SetLevels levels;
     const int quest = questOfRoomSet(set);
     for (int level = 1; level <= 9; ++level) {
         if (roomSetHoldsLevel(set, level)) {
             const auto record = bytes.subspan(levelRecordBase(quest, level) - kDungeonBytesStart);
-            levels.push_back({{quest, level}, parseLevelRecord(record.first<kLevelRecordSize>())});
+            levels.levels.at(levels.count++) = {{quest, level},
+                                                parseLevelRecord(record.first<kLevelRecordSize>())};
         }
     }
     return levels;
@@ -97,33 +96,41 @@ class SetCheck {
 public:
     SetCheck(int set, std::vector<DungeonFinding>& out) : set_(set), out_(out) {}
 
-    void checkRooms(const SetRooms& rooms, const std::vector<SetLevel>& levels) {
-        RoomFlags entrances;
+    void checkRooms(const SetRooms& rooms, std::span<const SetLevel> levels) {
+        // The player comes into a level through the south side of its entrance, so a passage there may
+        // lead off the grid.
+        RoomFlags entrances{};
         for (const SetLevel& level : levels) {
             if (onGrid(level.record.entrance)) {
-                entrances.set(level.record.entrance);
+                entrances[level.record.entrance] = true;
             }
         }
         for (std::uint8_t room = 0; room < kRoomsPerSet; ++room) {
-            const DecodedRoom& decoded = rooms[room];
-            switch (layoutKindOf(decoded.layoutNumber)) {
+            const CheckedRoom& checked = rooms[room];
+            switch (checked.kind) {
                 case LayoutKind::None:
                     addRoom(Severity::Error, room,
                             sentence({"room ", byteToHex(room), " has layout number ",
-                                      byteToHex(decoded.layoutNumber), ", which names no layout"}));
+                                      byteToHex(checked.layoutNumber), ", which names no layout"}));
                     break;
                 case LayoutKind::Tunnel:
-                    checkExit(room, *decoded.tunnelExit1, "exit 1 of the tunnel room ");
-                    checkExit(room, *decoded.tunnelExit2, "exit 2 of the tunnel room ");
+                    checkExit(room, checked.roomNS, "exit 1 of the tunnel room ");
+                    checkExit(room, checked.roomWE, "exit 2 of the tunnel room ");
                     break;
                 case LayoutKind::ItemStash:
-                    checkExit(room, *decoded.tunnelExit1, "the exit of the item stash room ");
+                    checkExit(room, checked.roomNS, "the exit of the item stash room ");
                     break;
                 case LayoutKind::Columns:
                     break;
             }
-            if (decoded.doors) {
-                checkSides(rooms, room, entrances.test(room));
+            SideFlags offGrid = checked.passages & gridEdges(room);
+            if (entrances[room]) {
+                offGrid &= static_cast<SideFlags>(~sideFlag(Side::South));
+            }
+            const auto inward = static_cast<SideFlags>(checked.passages & ~gridEdges(room));
+            const SideFlags oneWay = inward != 0 ? facingWalls(rooms, room, inward) : SideFlags{0};
+            if ((offGrid | oneWay) != 0) {
+                checkSides(checked, room, offGrid, oneWay);
             }
         }
     }
@@ -153,7 +160,7 @@ public:
         }
         const RoomFlags reached = reachableRooms(rooms, r);
         const auto unreached = [&](Severity severity, std::uint8_t room, std::string_view what) {
-            if (onGrid(room) && !reached.test(room)) {
+            if (onGrid(room) && !reached[room]) {
                 addLevel(severity, level.id, room,
                          sentence({what, byteToHex(room), " cannot be reached from the entrance ",
                                    byteToHex(r.entrance)}));
@@ -171,31 +178,19 @@ private:
         }
     }
 
-    // The player comes into a level through the south side of its entrance, so a passage there may lead
-    // off the grid.
-    void checkSides(const SetRooms& rooms, std::uint8_t room, bool entrance) {
-        const DoorTypes& doors = *rooms[room].doors;
+    void checkSides(const CheckedRoom& checked, std::uint8_t room, SideFlags offGrid, SideFlags oneWay) {
         for (const Side side : kSides) {
-            const DoorType type = doorOn(doors, side);
-            if (!isPassage(type)) {
-                continue;
-            }
-            const auto beside = neighbourRoom(room, side);
-            if (!beside) {
-                if (!(entrance && side == Side::South)) {
-                    addRoom(Severity::Warning, room,
-                            sentence({"the ", sideName(side), " side of room ", byteToHex(room),
-                                      " leads off the grid through ", passageName(type)}),
-                            side);
-                }
-                continue;
-            }
-            const auto& facing = rooms[*beside].doors;
-            if (facing && doorOn(*facing, oppositeSide(side)) == DoorType::Wall) {
+            if ((offGrid & sideFlag(side)) != 0) {
+                addRoom(Severity::Warning, room,
+                        sentence({"the ", sideName(side), " side of room ", byteToHex(room),
+                                  " leads off the grid through ", passageName(checked.door(side))}),
+                        side);
+            } else if ((oneWay & sideFlag(side)) != 0) {
                 addRoom(Severity::Note, room,
                         sentence({"the ", sideName(side), " side of room ", byteToHex(room),
-                                  " leads through ", passageName(type), " into room ", byteToHex(*beside),
-                                  ", whose ", sideName(oppositeSide(side)), " side is a plain wall"}),
+                                  " leads through ", passageName(checked.door(side)), " into room ",
+                                  byteToHex(*neighbourRoom(room, side)), ", whose ",
+                                  sideName(oppositeSide(side)), " side is a plain wall"}),
                         side);
             }
         }
@@ -226,10 +221,10 @@ std::vector<DungeonFinding> checkBytes(DungeonBytes bytes) {
     std::vector<DungeonFinding> findings;
     for (int set = 1; set <= kRoomSetCount; ++set) {
         const SetRooms rooms = roomsOf(bytes, set);
-        const std::vector<SetLevel> levels = levelsOf(bytes, set);
+        const SetLevels levels = levelsOf(bytes, set);
         SetCheck check(set, findings);
-        check.checkRooms(rooms, levels);
-        for (const SetLevel& level : levels) {
+        check.checkRooms(rooms, levels.all());
+        for (const SetLevel& level : levels.all()) {
             check.checkLevel(rooms, level);
         }
     }
@@ -250,7 +245,7 @@ std::vector<DungeonFinding> checkDungeonImage(const std::filesystem::path& image
     ImageFile file = ImageFile::openForReading(image);
     checkImageForEditing(file);
     file.requireSize(kDungeonBytesEnd, "the level records");
-    std::vector<std::uint8_t> bytes(kDungeonBytesEnd - kDungeonBytesStart);
+    std::array<std::uint8_t, kDungeonBytesEnd - kDungeonBytesStart> bytes;  // all of it read before use
     file.read(kDungeonBytesStart, bytes);
     file.close();
     return checkBytes(bytes);

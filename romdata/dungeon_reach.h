@@ -2,42 +2,53 @@
 
 #include "romdata/level_record.h"
 #include "romdata/room_record.h"
+#include "romdata/room_sides.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
-#include <optional>
+#include <span>
 
 namespace varnel {
 
+// What the dungeon check needs of a room, kept small: it walks 512 rooms, and decoding them whole with
+// decodeRoomRecord would cost more than reading the image. The fields mean what that decoding says.
+struct CheckedRoom {
+    std::uint8_t layoutNumber = 0;
+    LayoutKind kind = LayoutKind::Columns;
+    std::uint8_t roomNS =
+        0;  // as read: the north and south doors, or a tunnel's exit 1 or an item stash's exit
+    std::uint8_t roomWE = 0;  // as read: the west and east doors, or a tunnel's exit 2
+    SideFlags passages = 0;   // the sides whose door is not a plain wall; none for a tunnel or an item stash
+    SideFlags walls = 0;      // the sides whose door is a plain wall; none for a tunnel or an item stash
+
+    bool hasDoors() const { return !isSpecialLayout(layoutNumber); }
+    DoorType door(Side side) const {
+        return doorTypeOf(side == Side::North || side == Side::South ? roomNS : roomWE, side);
+    }
+};
+
 // A room set's 128 rooms as the dungeon check reads them.
-using SetRooms = std::array<DecodedRoom, kRoomsPerSet>;
+using SetRooms = std::array<CheckedRoom, kRoomsPerSet>;
+using RoomTable = std::span<const std::uint8_t, kRoomsPerSet>;
+
+// The rooms of a set from its "NS", "EW" and "ROOM" tables; the check has no use for the other three.
+SetRooms readSetRooms(RoomTable ns, RoomTable ew, RoomTable layouts);
+
+// Those of `sides` (none on the edge of the grid) where the neighbouring room has a plain wall facing this
+// one.
+constexpr SideFlags facingWalls(const SetRooms& rooms, std::uint8_t room, SideFlags sides) {
+    const auto walled = [&](Side side, int step) {
+        const bool faces =
+            (sides & sideFlag(side)) != 0 &&
+            (rooms[static_cast<std::size_t>(room + step)].walls & sideFlag(oppositeSide(side))) != 0;
+        return faces ? sideFlag(side) : 0;
+    };
+    return static_cast<SideFlags>(walled(Side::North, -kMapColumns) | walled(Side::South, kMapColumns) |
+                                  walled(Side::East, 1) | walled(Side::West, -1));
+}
 
 // One flag per room of a set, room 0x00 first.
-using RoomFlags = std::bitset<kRoomsPerSet>;
-
-// The room beside `room` (0x00-0x7F) on `side`, or nothing where that side is the edge of the 16 x 8 grid.
-constexpr std::optional<std::uint8_t> neighbourRoom(std::uint8_t room, Side side) {
-    const int row = room / kMapColumns;
-    const int column = room % kMapColumns;
-    switch (side) {
-        case Side::North:
-            return row > 0 ? std::optional<std::uint8_t>(room - kMapColumns) : std::nullopt;
-        case Side::South:
-            return row < kMapRows - 1 ? std::optional<std::uint8_t>(room + kMapColumns) : std::nullopt;
-        case Side::East:
-            return column < kMapColumns - 1 ? std::optional<std::uint8_t>(room + 1) : std::nullopt;
-        case Side::West:
-            return column > 0 ? std::optional<std::uint8_t>(room - 1) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
-// Every door type but the plain wall lets the player through: opened doors, fake walls, bombable walls,
-// locked doors and shutters alike (a key, a bomb or a cleared room opens them).
-constexpr bool isPassage(DoorType type) {
-    return type != DoorType::Wall;
-}
+using RoomFlags = std::array<bool, kRoomsPerSet>;
 
 // The rooms of a set that a player can reach from the level's entrance: through every side that is a
 // passage into the room beside it on the grid, whatever that room's facing side is; and through each tunnel

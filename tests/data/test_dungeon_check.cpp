@@ -2,6 +2,7 @@
 // exactly its finding, and the untouched image gives none.
 
 #include "romdata/dungeon_check.h"
+#include "romdata/dungeon_reach.h"
 #include "romdata/image_access.h"
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -371,6 +373,45 @@ TEST(DungeonCheck, ReadsTheFileOnlyAndRefusesWhatItCannotCheck) {
         EXPECT_EQ(fs::exists(path), r.bytes.has_value());
     }
     EXPECT_THROW(checkDungeons(shortImage), std::invalid_argument);
+}
+
+// The check reads rooms its own, faster way; it must read every byte as the room decoder does.
+TEST(DungeonCheck, ReadsRoomsAsTheRoomDecoderDoes) {
+    for (const std::uint8_t layout :
+         std::to_array<std::uint8_t>({0x00, 0x29, 0x2A, 0x3D, 0x3E, 0x3F, 0x7E, 0xBF, 0xC5})) {
+        for (int half = 0; half < 2; ++half) {
+            std::array<std::uint8_t, kRoomsPerSet> ns{};
+            std::array<std::uint8_t, kRoomsPerSet> ew{};
+            std::array<std::uint8_t, kRoomsPerSet> layouts{};
+            for (std::size_t i = 0; i < kRoomsPerSet; ++i) {
+                ns[i] = static_cast<std::uint8_t>(kRoomsPerSet * static_cast<std::size_t>(half) + i);
+                ew[i] = static_cast<std::uint8_t>(0xFF - ns[i]);
+                layouts[i] = layout;
+            }
+            const SetRooms rooms = readSetRooms(ns, ew, layouts);
+            for (std::size_t i = 0; i < kRoomsPerSet; ++i) {
+                SCOPED_TRACE("layout byte " + std::to_string(layout) + ", NS " + std::to_string(ns[i]));
+                const DecodedRoom decoded = decodeRoomRecord({ns[i], ew[i], 0, layout, 0, 0});
+                const CheckedRoom& checked = rooms[i];
+                EXPECT_EQ(checked.layoutNumber, decoded.layoutNumber);
+                EXPECT_EQ(checked.kind, layoutKindOf(decoded.layoutNumber));
+                ASSERT_EQ(checked.hasDoors(), decoded.doors.has_value());
+                if (!decoded.doors) {
+                    EXPECT_EQ(checked.passages, 0);
+                    EXPECT_EQ(checked.walls, 0);
+                    EXPECT_EQ(checked.roomNS, decoded.tunnelExit1);
+                    EXPECT_EQ(checked.roomWE, decoded.tunnelExit2);
+                    continue;
+                }
+                for (const Side side : kSides) {
+                    const DoorType door = doorOn(*decoded.doors, side);
+                    EXPECT_EQ(checked.door(side), door);
+                    EXPECT_EQ((checked.passages & sideFlag(side)) != 0, door != DoorType::Wall);
+                    EXPECT_EQ((checked.walls & sideFlag(side)) != 0, door == DoorType::Wall);
+                }
+            }
+        }
+    }
 }
 
 TEST(DungeonCheck, TheCheckedBytesHoldEveryLevelRecordAndTheRoomSets) {
