@@ -61,12 +61,16 @@ public:
             raw_.emplace_back(argv[i]);
             text_.append(QString::fromLocal8Bit(argv[i]));
         }
+        if (raw_.empty()) {  // the parser takes the first argument for the program's name
+            raw_.emplace_back(kProgramName);
+            text_.append(kProgramName);
+        }
     }
 
     const QStringList& text() const { return text_; }
 
     std::string program() const {
-        const std::string name = raw_.empty() ? "" : std::filesystem::path(raw_.front()).filename().string();
+        const std::string name = std::filesystem::path(raw_.front()).filename().string();
         return name.empty() ? kProgramName : name;
     }
 
@@ -97,9 +101,8 @@ private:
 
 void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        "Edits the dungeons of a \"The Legend of Varnel\" cartridge image (iNES). Without a command it "
-        "starts "
-        "the editor, with PATH open when one is given.");
+        "Edits the dungeons of a \"The Legend of Varnel\" cartridge image (iNES).\n"
+        "Without a command it starts the editor, with PATH open when one is given.");
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption({"h", "help"}, "Shows this help."));
     parser.addOption(QCommandLineOption({"v", "version"}, "Shows the version."));

@@ -76,6 +76,14 @@ TEST(CommandLine, WithoutACommandTheEditorStartsWithThePathGiven) {
     EXPECT_EQ(qt.status, std::nullopt) << qt.err;
     EXPECT_EQ(qt.start.image, fs::path("demo.nes"));
 
+    // A program started with no arguments at all, not even its own name.
+    std::ostringstream out;
+    std::ostringstream err;
+    EditorStart start;
+    EXPECT_EQ(runCommandLine(0, nullptr, out, err, start), std::nullopt);
+    EXPECT_EQ(start.image, std::nullopt);
+    EXPECT_EQ(out.str() + err.str(), "");
+
     for (const Outcome& r : {none, path, qt}) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");
