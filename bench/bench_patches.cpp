@@ -12,7 +12,7 @@
 // the floor does not: the comparison with the bytes last read (a size check and a read) and the size check
 // before the write.
 
-#include "bench/floor_pairs.h"
+#include "bench/floor_pair_report.h"
 #include "romdata/patch_files.h"
 #include "tools/demo_image.h"
 

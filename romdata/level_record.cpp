@@ -24,7 +24,7 @@ void checkLevel(int quest, int level) {
 }
 
 std::string levelRegion(int quest, int level) {
-    return "the record of " + levelCaption(quest, level).substr(0, 17);
+    return "the record of " + levelTitle(quest, level);
 }
 
 }  // namespace
@@ -49,9 +49,13 @@ std::string levelName(int quest, int level) {
     return "level " + std::to_string(level) + " of the " + (quest == 1 ? "first" : "second") + " quest";
 }
 
-std::string levelCaption(int quest, int level) {
+std::string levelTitle(int quest, int level) {
     checkLevel(quest, level);
-    return std::string(quest == 1 ? "1st" : "2nd") + " Quest Level " + std::to_string(level) + " Properties";
+    return std::string(quest == 1 ? "1st" : "2nd") + " Quest Level " + std::to_string(level);
+}
+
+std::string levelCaption(int quest, int level) {
+    return levelTitle(quest, level) + " Properties";
 }
 
 std::optional<LevelId> levelFromCaption(std::string_view caption) {

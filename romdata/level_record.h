@@ -52,6 +52,8 @@ int questOfRoomSet(int set);
 // File offset of a level's record. Quest 1-2 and level 1-9, else std::out_of_range.
 std::uint32_t levelRecordBase(int quest, int level);
 
+// "1st Quest Level 3": how the windows name a level.
+std::string levelTitle(int quest, int level);
 // "1st Quest Level 3 Properties": the dialog's title, which is also how its save finds the record again.
 std::string levelCaption(int quest, int level);
 std::optional<LevelId> levelFromCaption(std::string_view caption);

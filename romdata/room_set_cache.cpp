@@ -23,6 +23,13 @@ constexpr std::string_view kRoomSetsRegion = "the room sets";
 
 }  // namespace
 
+std::string roomSetCaption(int set) {
+    if (!setStart(set)) {
+        throw std::out_of_range("there is no room set " + std::to_string(set));
+    }
+    return std::string(set <= 2 ? "1st" : "2nd") + " Quest Dungeons " + (set % 2 == 1 ? "1-6" : "7-9");
+}
+
 std::string roomSetName(int set) {
     return "room set " + std::to_string(set);
 }

@@ -55,6 +55,9 @@ using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
 RoomRecordBytes recordBytes(const RoomRecord& record);
 RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
 
+// How the menu names a room set: "1st Quest Dungeons 7-9" for set 2. Set 1-4, else std::out_of_range.
+std::string roomSetCaption(int set);
+
 // How messages name a room set and a room: "room set 2", "room 3A of room set 2".
 std::string roomSetName(int set);
 std::string roomName(int set, std::int16_t room);

@@ -17,6 +17,21 @@ constexpr std::size_t sideIndex(Side side) {
     return static_cast<std::size_t>(side);
 }
 
+// The side of the neighbouring room that faces this one.
+constexpr Side oppositeSide(Side side) {
+    switch (side) {
+        case Side::North:
+            return Side::South;
+        case Side::South:
+            return Side::North;
+        case Side::East:
+            return Side::West;
+        case Side::West:
+            return Side::East;
+    }
+    return Side::South;
+}
+
 // North and west doors sit in bits 7-5 of their byte, south and east doors in bits 4-2.
 constexpr bool doorInHighBits(Side side) {
     return side == Side::North || side == Side::West;

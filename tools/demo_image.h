@@ -1,5 +1,6 @@
 #pragma once
 
+#include "romdata/room_set_cache.h"
 #include "romdata/side.h"
 
 #include <array>
@@ -46,12 +47,17 @@ inline constexpr DemoRoom kGroupEnemyRoom{1, 0x51};  // enemy list index 0x4A (g
 inline constexpr DemoRoom kDarkRoom{1, 0x52};        // the compass room of level 1
 inline constexpr DemoRoom kPushBlockRoom{1, 0x50};   // an exit of the tunnel: push the block for the stairs
 
-// The only rooms holding a value that the room editor cannot name (its lists show no entry, its columns show
-// placeholders), all walled-in spare cells of set 4. Their bytes still survive a decode and encode unchanged.
-inline constexpr DemoRoom kNoLayoutRoom{4, 0x46};         // layout number 0x30: names no layout
+// The only rooms holding a value that the room editor cannot name (its lists show no entry), walled-in spare
+// cells of set 4. Their bytes still survive a decode and encode unchanged.
 inline constexpr DemoRoom kUnnamedSpecialRoom{4, 0x50};   // special code 0x0B: has no name
 inline constexpr DemoRoom kHighSpecialBitsRoom{4, 0x7A};  // special byte 0x52: bit 6 set, so no item position
+
+// A layout number that names no layout is an error of the dungeon, which the demo image is free of. Tests of
+// what the editor shows for one write noLayoutRoomRecord() into this walled-in spare cell of a copy: its
+// bytes in the demo image, but for layout number 0x30.
+inline constexpr DemoRoom kNoLayoutRoom{4, 0x46};
 inline constexpr std::uint8_t kNoLayoutNumber = 0x30;
+RoomRecord noLayoutRoomRecord();
 inline constexpr std::uint8_t kUnnamedSpecialCode = 0x0B;
 inline constexpr std::uint8_t kHighSpecialBitsByte = 0x52;
 

@@ -134,8 +134,7 @@ RoomRecord oddRoom(int set, int room) {
     const DemoRoom at{set, static_cast<std::uint8_t>(room)};
     const auto is = [&](DemoRoom odd) { return odd.set == at.set && odd.room == at.room; };
     if (is(kNoLayoutRoom)) {
-        f.layoutNumber = kNoLayoutNumber;
-        return encodeRoomRecord(f);
+        return encodeRoomRecord(f);  // layout 00 here; tests write noLayoutRoomRecord() over it
     }
     if (is(kUnnamedSpecialRoom)) {
         f.specialCode = kUnnamedSpecialCode;
@@ -181,6 +180,12 @@ void checkLevel(int set, const SetMap& map, const LevelPlan& level) {
 }
 
 }  // namespace
+
+RoomRecord noLayoutRoomRecord() {
+    RoomFields f = spareRoom(kNoLayoutRoom.room);
+    f.layoutNumber = kNoLayoutNumber;
+    return encodeRoomRecord(f);
+}
 
 std::array<RoomRecord, kRoomsPerSet> buildRoomSet(int set) {
     const SetMap& map = kSetMaps.at(static_cast<std::size_t>(set - 1));

@@ -118,7 +118,8 @@ TEST(DemoImage, IsAnInesImageOfEightProgramBanks) {
     EXPECT_TRUE(std::all_of(bytes.begin() + 7, bytes.begin() + 16, [](std::uint8_t b) { return b == 0; }));
 }
 
-// Also the odd rooms: a field without a list entry keeps the room's own bits.
+// Also the odd rooms: a field without a list entry keeps the room's own bits. The room without a layout is
+// no room of the image but one that tests write into a copy.
 TEST(DemoImage, EveryRoomSurvivesDecodeAndEncodeAndOnlyTheOddOnesLackAnEntry) {
     int odd = 0;
     for (int set = 1; set <= kRoomSetCount; ++set) {
@@ -134,7 +135,14 @@ TEST(DemoImage, EveryRoomSurvivesDecodeAndEncodeAndOnlyTheOddOnesLackAnEntry) {
             }
         }
     }
-    EXPECT_EQ(odd, 3);
+    EXPECT_EQ(odd, 2);
+
+    const RoomRecord noLayout = demo::noLayoutRoomRecord();
+    EXPECT_EQ(encodeRoomRecord(roomFieldsOf(decodeRoomRecord(noLayout))), noLayout);
+    RoomRecord inImage = roomAt(demo::kNoLayoutRoom.set, demo::kNoLayoutRoom.room);
+    EXPECT_EQ(layoutKindOf(inImage), LayoutKind::Columns);
+    inImage.roomLayout = static_cast<std::uint8_t>((inImage.roomLayout & 0xC0) | demo::kNoLayoutNumber);
+    EXPECT_EQ(noLayout, inImage) << "the room's own bytes but for the layout number";
 }
 
 TEST(DemoImage, LevelsAreConnectedWalledInAndTheirDoorsMatch) {
@@ -300,7 +308,7 @@ TEST(DemoImage, DocumentedRoomsAreWhatTheHeaderSays) {
     EXPECT_TRUE(decodedAt(demo::kDarkRoom.set, demo::kDarkRoom.room).darkRoom);
     EXPECT_TRUE(decodedAt(demo::kPushBlockRoom.set, demo::kPushBlockRoom.room).pushableBlock);
 
-    EXPECT_EQ(decodedAt(4, demo::kNoLayoutRoom.room).layoutNumber, demo::kNoLayoutNumber);
+    EXPECT_EQ(decodeRoomRecord(demo::noLayoutRoomRecord()).layoutNumber, demo::kNoLayoutNumber);
     EXPECT_EQ(roomAt(4, demo::kUnnamedSpecialRoom.room).roomSpecial & 0x0F, demo::kUnnamedSpecialCode);
     EXPECT_FALSE(decodedAt(4, demo::kUnnamedSpecialRoom.room).specialCode);
     EXPECT_EQ(roomAt(4, demo::kHighSpecialBitsRoom.room).roomSpecial, demo::kHighSpecialBitsByte);

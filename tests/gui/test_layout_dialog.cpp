@@ -222,6 +222,7 @@ TEST_F(LayoutDialogTest, FullRoomPictureOpensTheDialogInItsMode) {
 // A layout number that names no layout (0x2A-0x3D) is no number the dialog accepts: it opens on "00" without
 // a message, and only "Select" changes the room.
 TEST_F(LayoutDialogTest, RoomWithoutALayoutOpensOn00) {
+    patchRoom(demo::kNoLayoutRoom.set, demo::kNoLayoutRoom.room, demo::noLayoutRoomRecord());
     openRoom(demo::kNoLayoutRoom);
     EXPECT_TRUE(inLayoutDialog("Column(4)", [&](LayoutDialog& dialog) {
         EXPECT_EQ(number(dialog), "00");

@@ -229,6 +229,7 @@ TEST_F(RoomEditorWindowTest, ColumnsShowThePicturesOfTheLayoutsCodes) {
 // A layout number that names no layout has no codes: every column says so, none keeps a picture of the room
 // shown before.
 TEST_F(RoomEditorWindowTest, LayoutNumberWithoutALayoutShowsPlaceholders) {
+    patchRoom(demo::kNoLayoutRoom.set, demo::kNoLayoutRoom.room, demo::noLayoutRoomRecord());
     openRoom(1, 0x10);
     openRoom(demo::kNoLayoutRoom);
     const QPixmap placeholder = app.columnPictures().noLayoutPlaceholder();

@@ -197,6 +197,7 @@ TEST_F(RoomSaveTest, ExitsAboveTheGridAreKeptUntilTheUserTypesAnother) {
 // A list that shows no entry (special code 8-15, item position under bits 7-6) writes the bits the room held;
 // a layout number that names no layout is saved as a normal layout, keeping its number.
 TEST_F(RoomSaveTest, ValuesWithoutAnEntryAreWrittenAsTheRoomHeldThem) {
+    patchRoom(demo::kNoLayoutRoom.set, demo::kNoLayoutRoom.room, demo::noLayoutRoomRecord());
     for (const demo::DemoRoom room :
          {demo::kUnnamedSpecialRoom, demo::kHighSpecialBitsRoom, demo::kNoLayoutRoom}) {
         SCOPED_TRACE(room.room);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "romdata/level_record.h"
+#include "romdata/side.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnel {
+
+// The bytes the dungeon check reads lie in one run of the file: the level records of the second quest come
+// first (level 1's at 0x1817F), then the room sets, then the records of the first quest (level 9's ends at
+// 0x19C3B).
+inline constexpr std::uint32_t kDungeonBytesStart = 0x1817F;
+inline constexpr std::uint32_t kDungeonBytesEnd = 0x19C3B;
+
+enum class Severity : std::uint8_t {
+    Error,    // the level cannot be played as it stands
+    Warning,  // the game will likely misbehave
+    Note,     // unusual, and may well be intended
+};
+
+// One thing the check found in a room set, where it is and what it is. A finding about a level carries the
+// level, and the room it names where that room is on the grid; a finding about a room carries the room, and
+// the side where it concerns one. So a window can group findings by set and level, and a map can mark the
+// room and the side.
+struct DungeonFinding {
+    Severity severity = Severity::Error;
+    int set = 1;                       // 1-4
+    std::optional<LevelId> level;      // a level of the set
+    std::optional<std::uint8_t> room;  // 0x00-0x7F
+    std::optional<Side> side;          // only with a room
+    std::string sentence;              // "the boss room 13 cannot be reached from the entrance 71"
+    friend bool operator==(const DungeonFinding&, const DungeonFinding&) = default;
+};
+
+// Checks the four room sets and the levels each holds, in the bytes of a whole image (offset 0 is the first
+// byte of the iNES header). An image that ends before kDungeonBytesEnd throws std::invalid_argument. The
+// findings come set by set; within a set the rooms' in room order, then each level's in level order.
+std::vector<DungeonFinding> checkDungeons(std::span<const std::uint8_t> image);
+
+// The same for the image file as it is on the disk, read in one open. An image the editor cannot edit
+// (checkImageForEditing) or one too short for the level records throws ImageError naming the file. Nothing
+// is ever written.
+std::vector<DungeonFinding> checkDungeonImage(const std::filesystem::path& image);
+
+// "error", "warning", "note": as compilers print them.
+std::string_view severityName(Severity severity);
+
+// Where a finding is, as the windows name it: the level's title ("1st Quest Level 4") for a finding about a
+// level, else the room set's caption ("1st Quest Dungeons 1-6"); the sentence names the room itself.
+std::string findingPlace(const DungeonFinding& finding);
+
+// One line in the form compilers use, without the line break, for editors and scripts to read:
+// "IMAGE: 1st Quest Level 4: error: the boss room 13 cannot be reached from the entrance 71".
+std::string compilerLine(std::string_view image, const DungeonFinding& finding);
+
+// How many findings there are of each severity.
+struct FindingCounts {
+    int errors = 0;
+    int warnings = 0;
+    int notes = 0;
+    friend bool operator==(const FindingCounts&, const FindingCounts&) = default;
+};
+FindingCounts countFindings(std::span<const DungeonFinding> findings);
+
+}  // namespace varnel
