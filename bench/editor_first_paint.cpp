@@ -1,4 +1,4 @@
-// The editor's own start-up, as shell/main.cpp runs it, ending after the first paint of the main window: what
+// The editor's own start-up, as main.cpp runs it, ending after the first paint of the main window: what
 // the start-up benchmark times. Kept beside the benchmark so the shipped editor reads no setting of any kind.
 
 #include "bench/first_paint.h"

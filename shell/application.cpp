@@ -25,15 +25,18 @@ Application::~Application() {
     main_.reset();
 }
 
-void Application::start() {
+void Application::start(const std::optional<std::filesystem::path>& image) {
     RoomGrid& grid = windows().get<RoomGrid>();
     updateActions();
     mainWindow().show();
     showChild(&grid);
+    if (image && openImage(*image)) {
+        mainWindow().openDialog().setFileName(*image);
+    }
 }
 
-int Application::run() {
-    start();
+int Application::run(const std::optional<std::filesystem::path>& image) {
+    start(image);
     running_ = true;
     const int code = QApplication::exec();
     running_ = false;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace varnel {
 
@@ -29,10 +30,12 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Start-up: the room grid is the first window, so the main window is built and shown before it.
-    void start();
+    // Start-up: the room grid is the first window, so the main window is built and shown before it. Then the
+    // image named on the command line, if any, is opened as "Open Rom" would open it: a failure is told the
+    // same way, and the editor runs on.
+    void start(const std::optional<std::filesystem::path>& image = std::nullopt);
     // start() and then the event loop until the main window closes; returns the exit code.
-    int run();
+    int run(const std::optional<std::filesystem::path>& image = std::nullopt);
 
     ImageDocument& document() { return document_; }
     Messages& messages() { return messages_; }

@@ -4,7 +4,8 @@ a layout in the column editor and save it with Ctrl+S, open a room from the grid
 with Ctrl+Z and redone in the "Jump to room" box, where a click leaves the keyboard focus), its enemies and
 its layout (undone and redone from the Edit menu and the keyboard) and save it, have another
 program change the saved room in the file and see the editor's next save of it refused, look at the About
-box, leave through the menu; then compare the image with the original byte for byte. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
+box, leave through the menu; then compare the image with the original byte for byte, and check it from the
+command line with --check. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
 session adds steps and the bytes they are meant to change.
 
 Usage: edit_image.py EDITOR DEMO_IMAGE
@@ -14,6 +15,7 @@ VARNEL_E2E_FRAMEBUFFER naming Xvfb's frame buffer file it also checks the colour
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -78,6 +80,30 @@ def image_differences(original, edited, expected):
     return problems
 
 
+def check_from_command_line(editor, image, expected_errors):
+    """`--check` on the edited image, as a script or CI would run it: one line per finding in the compilers'
+    form, exactly the errors the session made (`expected_errors`, each the text after the image's name),
+    status 1 for them, and the image untouched."""
+    with open(image, "rb") as before:
+        bytes_before = before.read()
+    run = subprocess.run([editor, "--check", image], capture_output=True, text=True, timeout=30, check=False)
+    problems = []
+    if run.returncode != (1 if expected_errors else 0):
+        problems.append(f"--check ended with status {run.returncode}: {run.stdout}{run.stderr}")
+    errors = []
+    for line in run.stdout.splitlines():
+        if not line.startswith(f"{image}: "):
+            problems.append(f"--check printed a line that does not name the image: {line}")
+        elif ": error: " in line:
+            errors.append(line[len(image) + 2:])
+    if errors != expected_errors:
+        problems.append(f"--check found the errors {errors}, not {expected_errors}")
+    with open(image, "rb") as after:
+        if after.read() != bytes_before:
+            problems.append("--check changed the image")
+    return problems
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
@@ -102,6 +128,9 @@ def main(argv):
             d.stop()
         with open(image, "rb") as edited:
             problems = image_differences(original, edited.read(), expected)
+        # The session moved level 7's boss into room 1F, which no passage of the level reaches.
+        problems += check_from_command_line(
+            editor, image, ["2nd Quest Level 7: error: the boss room 1F cannot be reached from the entrance 40"])
     if problems:
         print("FAILED: the image is not as the session left it:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1

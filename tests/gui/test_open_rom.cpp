@@ -289,3 +289,37 @@ TEST(LoadFileDialogTest, UserSeesTheTitleTheFiltersAndTheStartFolder) {
 
 }  // namespace
 }  // namespace varnel::test
+
+namespace varnel::test {
+namespace {
+
+// An image named on the command line opens as "Open Rom" would open it; one that cannot be opened is told
+// in the same words, and the editor is there all the same, with nothing open.
+TEST(CommandLineImage, OpensAsOpenRomWouldAndABadOneIsToldTheSameWay) {
+    const TempDir dir;
+    const std::filesystem::path good = writeDemoImage(dir);
+    const std::filesystem::path missing = dir / "missing.nes";
+    QStringList openRom;
+    {
+        Application viaMenu;
+        viaMenu.messages().setRecorder([&](const QString& text) { openRom << text; });
+        viaMenu.mainWindow().openDialog().setAsker([&](QWidget*, const FileRequest&) { return missing; });
+        viaMenu.start();
+        viaMenu.mainWindow().items().openImage->trigger();
+    }
+    ASSERT_EQ(openRom.size(), 1);
+    for (const auto& [image, opens] : {std::pair{good, true}, {missing, false}}) {
+        SCOPED_TRACE(image.string());
+        QStringList told;
+        Application app;
+        app.messages().setRecorder([&](const QString& text) { told << text; });
+        app.start(image);
+        EXPECT_TRUE(app.mainWindow().isVisible());
+        EXPECT_EQ(app.document().isOpen(), opens);
+        EXPECT_EQ(told, opens ? QStringList() : openRom);
+        EXPECT_EQ(app.mainWindow().openDialog().fileName(), opens ? image : std::filesystem::path());
+    }
+}
+
+}  // namespace
+}  // namespace varnel::test
