@@ -88,19 +88,20 @@ ColumnEditor::ColumnEditor(ImageDocument& document, const Messages& messages,
 }
 
 void ColumnEditor::buildControls() {
-    Label1 = makeLabel(this, "Go To Room (00 - 29):", "Label1", {40, 16, 113, 17});
+    numberLabel_ = makeLabel(this, "Go To Room (00 - 29):", "Label1", {40, 16, 113, 17});
     RoomNumber = new QLineEdit("00", this);
     RoomNumber->setObjectName("RoomNumber");
     RoomNumber->setMaxLength(2);
     RoomNumber->setGeometry(160, 16, 25, 19);
-    RoomNumber->setAccessibleName(Label1->text());
-    Label1->setBuddy(RoomNumber);
+    RoomNumber->setAccessibleName(numberLabel_->text());
+    numberLabel_->setBuddy(RoomNumber);
     // The box is for going to another layout: the Edit keys in it act on the layout on screen.
     shareEditKeys(
         RoomNumber, [box = RoomNumber] { return box->isModified(); }, BoxClipboard::Record);
     goButton = makeButton(this, "Go", "goButton", {192, 16, 33, 25});
-    Label2 = makeLabel(this, "Remember to save after editing one room!", "Label2", {264, 16, 113, 33});
-    Label2->setWordWrap(true);
+    reminderLabel_ =
+        makeLabel(this, "Remember to save after editing one room!", "Label2", {264, 16, 113, 33});
+    reminderLabel_->setWordWrap(true);
     saveButton = makeButton(this, "Save", "saveButton", {384, 16, 49, 25});
     for (int column = 1; column <= kColumnsPerLayout; ++column) {
         auto* box = new ColumnBox(this);
@@ -126,8 +127,8 @@ void ColumnEditor::buildControls() {
     for (std::size_t k = 1; k < order.size(); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
-    for (QWidget* captioned :
-         std::initializer_list<QWidget*>{Label1, goButton, Label2, saveButton, ColumnEdit, QuitButton}) {
+    for (QWidget* captioned : std::initializer_list<QWidget*>{numberLabel_, goButton, reminderLabel_,
+                                                              saveButton, ColumnEdit, QuitButton}) {
         fitCaption(captioned);
     }
     // Every box starts out showing the picture of code 00 until a layout is drawn.

@@ -81,10 +81,10 @@ private:
     std::int16_t selectedColumn_ = 0;
     bool closing_ = false;
 
-    QLabel* Label1 = nullptr;
+    QLabel* numberLabel_ = nullptr;
     QLineEdit* RoomNumber = nullptr;
     QPushButton* goButton = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* reminderLabel_ = nullptr;
     QPushButton* saveButton = nullptr;
     std::array<ColumnBox*, kColumnsPerLayout> Picture{};  // Picture1 to Picture12
     QPushButton* ColumnEdit = nullptr;

@@ -158,6 +158,10 @@ public:
     // Writes the current layout. Returns false, writing nothing, when no layout has been made current.
     bool saveLayout();
 
+    // Whether any record the windows hold differs from the file: the open room, level or layout. What the
+    // file holds is then not all the user sees.
+    bool hasUnsavedEdits() const { return roomModified() || levelModified() || layoutModified(); }
+
     // --- histories ---
 
     QUndoStack& roomHistory() { return roomHistory_; }
@@ -176,6 +180,8 @@ signals:
     // A layout's codes changed: edited in the column editor, read again, or saved.
     void layoutChanged(int layout);
     void levelChanged(int quest, int level);
+    // A save has written into the image: what the file holds changed.
+    void imageWritten();
 
 private:
     // Swap in a record's value: the steps of the histories do, going back and forth.

@@ -39,6 +39,7 @@ bool ImageDocument::saveRoomSet() {
         endMerging(roomHistory_);
         emit roomChanged(room_->set, room_->room);
     }
+    emit imageWritten();
     return true;
 }
 
@@ -57,6 +58,7 @@ void ImageDocument::saveRoom() {
         cache_.roomSaved(saving.room, saving.record);
     }
     emit roomChanged(saving.set, saving.room);
+    emit imageWritten();
 }
 
 bool ImageDocument::storeOpenRoomInCache() {
@@ -80,6 +82,7 @@ void ImageDocument::saveLevel() {
     level_->onDisk = saving.record;
     endMerging(levelHistory_);
     emit levelChanged(saving.id.quest, saving.id.level);
+    emit imageWritten();
 }
 
 bool ImageDocument::saveLayout() {
@@ -102,6 +105,7 @@ bool ImageDocument::saveLayout() {
     endMerging(layoutHistory_);
     shownLayouts_[static_cast<std::uint8_t>(*saving.current)] = saving.codes;
     emit layoutChanged(*saving.current);
+    emit imageWritten();
     return true;
 }
 

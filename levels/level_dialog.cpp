@@ -95,55 +95,55 @@ void LevelDialog::buildGeneralPanel() {
     TabGeneral = new QWidget;
     TabGeneral->setObjectName("TabGeneral");
 
-    Label1 = makeLabel(TabGeneral, "Label1", "Level No. (in hex)");
-    LevelNo_TextBox = makeByteBox(TabGeneral, "LevelNo_TextBox", Label1->text());
-    Label2 = makeLabel(TabGeneral, "Label2", "Dungeon Entrance:");
-    Entrance_TextBox = makeByteBox(TabGeneral, "Entrance_TextBox", Label2->text());
-    Label5 = makeLabel(TabGeneral, "Label5", "Compass Room:");
-    Compass_TextBox = makeByteBox(TabGeneral, "Compass_TextBox", Label5->text());
-    Label6 = makeLabel(TabGeneral, "Label6", "Boss Room:");
-    Boss_TextBox = makeByteBox(TabGeneral, "Boss_TextBox", Label6->text());
+    levelNumberLabel_ = makeLabel(TabGeneral, "Label1", "Level No. (in hex)");
+    LevelNo_TextBox = makeByteBox(TabGeneral, "LevelNo_TextBox", levelNumberLabel_->text());
+    entranceLabel_ = makeLabel(TabGeneral, "Label2", "Dungeon Entrance:");
+    Entrance_TextBox = makeByteBox(TabGeneral, "Entrance_TextBox", entranceLabel_->text());
+    compassLabel_ = makeLabel(TabGeneral, "Label5", "Compass Room:");
+    Compass_TextBox = makeByteBox(TabGeneral, "Compass_TextBox", compassLabel_->text());
+    bossLabel_ = makeLabel(TabGeneral, "Label6", "Boss Room:");
+    Boss_TextBox = makeByteBox(TabGeneral, "Boss_TextBox", bossLabel_->text());
     Line1 = makeLine(TabGeneral, "Line1");
-    Label3 = makeLabel(TabGeneral, "Label3", "Tunnel(s)/Item Stash(es) used by this level:");
+    stairsLabel_ = makeLabel(TabGeneral, "Label3", "Tunnel(s)/Item Stash(es) used by this level:");
     for (std::size_t i = 0; i < StairList.size(); ++i) {
         StairList.at(i) =
             makeByteBox(TabGeneral, QString("StairList(%1)").arg(i), QString("Stair %1").arg(i + 1));
     }
     Line2 = makeLine(TabGeneral, "Line2");
-    Label4 = makeLabel(TabGeneral, "Label4", "The 4 Item Placing Tiles: (left = group 0)");
+    itemTilesLabel_ = makeLabel(TabGeneral, "Label4", "The 4 Item Placing Tiles: (left = group 0)");
     for (std::size_t i = 0; i < ItemTile.size(); ++i) {
         ItemTile.at(i) =
             makeByteBox(TabGeneral, QString("ItemTile(%1)").arg(i), QString("Item tile %1").arg(i + 1));
     }
-    Label1->setBuddy(LevelNo_TextBox);
-    Label2->setBuddy(Entrance_TextBox);
-    Label3->setBuddy(StairList.front());
-    Label4->setBuddy(ItemTile.front());
-    Label5->setBuddy(Compass_TextBox);
-    Label6->setBuddy(Boss_TextBox);
+    levelNumberLabel_->setBuddy(LevelNo_TextBox);
+    entranceLabel_->setBuddy(Entrance_TextBox);
+    stairsLabel_->setBuddy(StairList.front());
+    itemTilesLabel_->setBuddy(ItemTile.front());
+    compassLabel_->setBuddy(Compass_TextBox);
+    bossLabel_->setBuddy(Boss_TextBox);
 
     // The four single rooms of the level in two columns, then the stair list and the item tiles.
     auto* rooms = new QGridLayout;
     rooms->setHorizontalSpacing(12);
-    rooms->addWidget(Label1, 0, 0);
+    rooms->addWidget(levelNumberLabel_, 0, 0);
     rooms->addWidget(LevelNo_TextBox, 0, 1);
-    rooms->addWidget(Label2, 1, 0);
+    rooms->addWidget(entranceLabel_, 1, 0);
     rooms->addWidget(Entrance_TextBox, 1, 1);
     rooms->addItem(new QSpacerItem(24, 0), 0, 2);
-    rooms->addWidget(Label5, 0, 3);
+    rooms->addWidget(compassLabel_, 0, 3);
     rooms->addWidget(Compass_TextBox, 0, 4);
-    rooms->addWidget(Label6, 1, 3);
+    rooms->addWidget(bossLabel_, 1, 3);
     rooms->addWidget(Boss_TextBox, 1, 4);
     rooms->setColumnStretch(5, 1);
 
     auto* layout = new QVBoxLayout(TabGeneral);
     layout->addLayout(rooms);
     layout->addWidget(Line1);
-    layout->addWidget(Label3);
+    layout->addWidget(stairsLabel_);
     layout->addLayout(boxRow(std::span(StairList).first(5)));
     layout->addLayout(boxRow(std::span(StairList).last(5)));
     layout->addWidget(Line2);
-    layout->addWidget(Label4);
+    layout->addWidget(itemTilesLabel_);
     layout->addLayout(boxRow(ItemTile));
     layout->addStretch(1);
 
@@ -164,7 +164,7 @@ void LevelDialog::buildGeneralPanel() {
 void LevelDialog::buildMapPanel() {
     TabMap = new QWidget;
     TabMap->setObjectName("TabMap");
-    Label7 = makeLabel(TabMap, "Label7", "Dungeon Map Display, Click to draw...");
+    mapLabel_ = makeLabel(TabMap, "Label7", "Dungeon Map Display, Click to draw...");
 
     // The cells sit at the map's own pitch, row 0 (bit 7 of each map byte) at the top.
     auto* grid = new QWidget(TabMap);
@@ -179,22 +179,22 @@ void LevelDialog::buildMapPanel() {
         // Every press is a click here, the second of a double-click too: drawing quickly must not drop one.
         connect(cell, &RoomCell::clicked, this, [this, index] { toggleMapCell(index); });
         connect(cell, &RoomCell::doubleClicked, this, [this, index] { toggleMapCell(index); });
-        Rm.at(static_cast<std::size_t>(index)) = cell;
+        mapCells_.at(static_cast<std::size_t>(index)) = cell;
     }
 
-    Label8 = makeLabel(TabMap, "Label8", "Starting Position");
+    startingPositionLabel_ = makeLabel(TabMap, "Label8", "Starting Position");
     Shifter_Slider = new QSlider(Qt::Horizontal, TabMap);
     Shifter_Slider->setObjectName("Shifter_Slider");
-    Shifter_Slider->setAccessibleName(Label8->text());
-    Label8->setBuddy(Shifter_Slider);
+    Shifter_Slider->setAccessibleName(startingPositionLabel_->text());
+    startingPositionLabel_->setBuddy(Shifter_Slider);
 
     auto* layout = new QVBoxLayout(TabMap);
-    layout->addWidget(Label7);
+    layout->addWidget(mapLabel_);
     layout->addWidget(grid, 0, Qt::AlignHCenter);
-    layout->addWidget(Label8);
+    layout->addWidget(startingPositionLabel_);
     layout->addWidget(Shifter_Slider);
     layout->addStretch(1);
-    Label8->hide();
+    startingPositionLabel_->hide();
     Shifter_Slider->hide();
 }
 

@@ -41,7 +41,7 @@ public:
     // none when every box holds a byte.
     QLineEdit* boxNotHoldingAByte() const;
 
-    RoomCell* cell(int index) const { return Rm.at(static_cast<std::size_t>(index)); }
+    RoomCell* cell(int index) const { return mapCells_.at(static_cast<std::size_t>(index)); }
 
 private slots:
     void changeTab(int index);
@@ -74,24 +74,24 @@ private:
     QWidget* TabGeneral = nullptr;
     QWidget* TabMap = nullptr;
 
-    QLabel* Label1 = nullptr;
+    QLabel* levelNumberLabel_ = nullptr;
     QLineEdit* LevelNo_TextBox = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* entranceLabel_ = nullptr;
     QLineEdit* Entrance_TextBox = nullptr;
-    QLabel* Label3 = nullptr;
+    QLabel* stairsLabel_ = nullptr;
     std::array<QLineEdit*, 10> StairList{};
-    QLabel* Label4 = nullptr;
+    QLabel* itemTilesLabel_ = nullptr;
     std::array<QLineEdit*, 4> ItemTile{};
-    QLabel* Label5 = nullptr;
+    QLabel* compassLabel_ = nullptr;
     QLineEdit* Compass_TextBox = nullptr;
-    QLabel* Label6 = nullptr;
+    QLabel* bossLabel_ = nullptr;
     QLineEdit* Boss_TextBox = nullptr;
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
 
-    QLabel* Label7 = nullptr;
-    std::array<RoomCell*, kMapColumns * kMapRows> Rm{};
-    QLabel* Label8 = nullptr;
+    QLabel* mapLabel_ = nullptr;
+    std::array<RoomCell*, kMapColumns * kMapRows> mapCells_{};
+    QLabel* startingPositionLabel_ = nullptr;
     QSlider* Shifter_Slider = nullptr;
 
     QPushButton* okButton = nullptr;

@@ -144,7 +144,7 @@ void LevelDialog::drawLevel() {
     }
     const MapCells cells = decodeMapDisplay(record.map);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        Rm.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+        mapCells_.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
     }
     showing_ = false;
 }
@@ -182,7 +182,7 @@ void LevelDialog::changeTab(int index) {
         case kMapTab:
             TabGeneral->hide();
             TabMap->show();
-            Label8->hide();
+            startingPositionLabel_->hide();
             Shifter_Slider->hide();
             break;
         case kCornerMapTab:

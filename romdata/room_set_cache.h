@@ -33,7 +33,7 @@ std::optional<std::uint32_t> roomTableStart(int set, std::string_view table);
 std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t room, std::string_view table,
                                std::int16_t set);
 
-// The six attribute bytes of one room, in record order (their meaning: roomeditor/room_record.h).
+// The six attribute bytes of one room, in record order (their meaning: romdata/room_record.h).
 struct RoomRecord {
     std::uint8_t roomNS = 0;
     std::uint8_t roomWE = 0;

@@ -82,9 +82,9 @@ void LayoutDialog::buildControls() {
     RoomNumber->setObjectName("RoomNumber");
     RoomNumber->setMaxLength(2);
     RoomNumber->setFixedWidth(RoomNumber->fontMetrics().horizontalAdvance("WWW") + 12);
-    Label1 = new QLabel("Room Number (00 - 29):", this);
-    Label1->setObjectName("Label1");
-    Label1->setBuddy(RoomNumber);
+    numberLabel_ = new QLabel("Room Number (00 - 29):", this);
+    numberLabel_->setObjectName("Label1");
+    numberLabel_->setBuddy(RoomNumber);
     PreviousRoom = makeButton(this, "<<", "PreviousRoom");
     NextRoom = makeButton(this, ">>", "NextRoom");
     goButton = makeButton(this, "Preview", "goButton");
@@ -101,7 +101,7 @@ void LayoutDialog::buildControls() {
     modes->addWidget(ItemStashOption);
     modes->addStretch(1);
     auto* number = new QHBoxLayout;
-    number->addWidget(Label1);
+    number->addWidget(numberLabel_);
     number->addWidget(RoomNumber);
     number->addSpacing(8);
     number->addWidget(PreviousRoom);

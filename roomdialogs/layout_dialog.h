@@ -73,7 +73,7 @@ private:
     QRadioButton* NormalOption = nullptr;
     QRadioButton* TunnelOption = nullptr;
     QRadioButton* ItemStashOption = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* numberLabel_ = nullptr;
     QLineEdit* RoomNumber = nullptr;
     QPushButton* PreviousRoom = nullptr;
     QPushButton* NextRoom = nullptr;

@@ -27,33 +27,35 @@ DoorDialog::DoorDialog(QWidget* parent)
     setModal(true);
     setFixedSize(308, 202);
 
-    D_O = makeOption(this, "D_O", DoorKind::Opened, {32, 24});
-    DW = new QRadioButton("Wall", this);
-    DW->setObjectName("DW");
-    DW->setGeometry(32, 64, 121, 25);
-    DF = makeOption(this, "DF", DoorKind::FakeWall, {32, 104});
+    openedOption_ = makeOption(this, "D_O", DoorKind::Opened, {32, 24});
+    wallOption_ = new QRadioButton("Wall", this);
+    wallOption_->setObjectName("DW");
+    wallOption_->setGeometry(32, 64, 121, 25);
+    fakeWallOption_ = makeOption(this, "DF", DoorKind::FakeWall, {32, 104});
     SoundCheck = new QCheckBox("Play Sound", this);
     SoundCheck->setObjectName("SoundCheck");
     SoundCheck->setGeometry(40, 152, 113, 25);
-    DB = makeOption(this, "DB", DoorKind::Bombable, {176, 24});
-    DL = makeOption(this, "DL", DoorKind::Locked, {176, 64});
-    DS = makeOption(this, "DS", DoorKind::Shutters, {176, 104});
+    bombableOption_ = makeOption(this, "DB", DoorKind::Bombable, {176, 24});
+    lockedOption_ = makeOption(this, "DL", DoorKind::Locked, {176, 64});
+    shuttersOption_ = makeOption(this, "DS", DoorKind::Shutters, {176, 104});
     okButton = new QPushButton("OK", this);
     okButton->setObjectName("okButton");
     okButton->setGeometry(184, 152, 57, 25);
     okButton->setDefault(true);
 
     options_ = new QButtonGroup(this);
-    for (QRadioButton* option : {D_O, DW, DF, DB, DL, DS}) {
+    for (QRadioButton* option :
+         {openedOption_, wallOption_, fakeWallOption_, bombableOption_, lockedOption_, shuttersOption_}) {
         options_->addButton(option);
     }
     // "Opened Door" only selects itself: "Play Sound" stays as it is.
-    connect(DF, &QRadioButton::clicked, this, &DoorDialog::enableSound);
-    for (QRadioButton* other : {DW, DB, DL, DS}) {
+    connect(fakeWallOption_, &QRadioButton::clicked, this, &DoorDialog::enableSound);
+    for (QRadioButton* other : {wallOption_, bombableOption_, lockedOption_, shuttersOption_}) {
         connect(other, &QRadioButton::clicked, this, &DoorDialog::disableSound);
     }
     connect(okButton, &QPushButton::clicked, this, &DoorDialog::confirm);
-    QWidget* const order[] = {D_O, DW, DF, SoundCheck, DB, DL, DS, okButton};
+    QWidget* const order[] = {openedOption_,   wallOption_,   fakeWallOption_, SoundCheck,
+                              bombableOption_, lockedOption_, shuttersOption_, okButton};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
@@ -80,21 +82,21 @@ void DoorDialog::setSoundEnabled(bool enabled) {
 
 QRadioButton* DoorDialog::option(std::optional<DoorKind> kind) const {
     if (!kind) {
-        return DW;
+        return wallOption_;
     }
     switch (*kind) {
         case DoorKind::Opened:
-            return D_O;
+            return openedOption_;
         case DoorKind::FakeWall:
-            return DF;
+            return fakeWallOption_;
         case DoorKind::Bombable:
-            return DB;
+            return bombableOption_;
         case DoorKind::Locked:
-            return DL;
+            return lockedOption_;
         case DoorKind::Shutters:
-            return DS;
+            return shuttersOption_;
     }
-    return D_O;
+    return openedOption_;
 }
 
 std::optional<DoorType> DoorDialog::choose(Side side, DoorType current) {
@@ -121,18 +123,18 @@ void DoorDialog::reject() {
 
 void DoorDialog::confirm() {
     chosen_.reset();
-    if (D_O->isChecked()) {
+    if (openedOption_->isChecked()) {
         chosen_ = DoorType::Opened;
-    } else if (DW->isChecked()) {
+    } else if (wallOption_->isChecked()) {
         chosen_ = DoorType::Wall;
-    } else if (DF->isChecked()) {
+    } else if (fakeWallOption_->isChecked()) {
         chosen_ =
             SoundCheck->checkState() == Qt::Unchecked ? DoorType::FakeWallSilent : DoorType::FakeWallSound;
-    } else if (DB->isChecked()) {
+    } else if (bombableOption_->isChecked()) {
         chosen_ = DoorType::Bombable;
-    } else if (DL->isChecked()) {
+    } else if (lockedOption_->isChecked()) {
         chosen_ = DoorType::Locked;
-    } else if (DS->isChecked()) {
+    } else if (shuttersOption_->isChecked()) {
         chosen_ = DoorType::Shutters;
     }
     accept();

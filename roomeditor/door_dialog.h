@@ -59,13 +59,13 @@ private:
     bool closable_ = false;
 
     QButtonGroup* options_ = nullptr;
-    QRadioButton* D_O = nullptr;
-    QRadioButton* DW = nullptr;
-    QRadioButton* DF = nullptr;
+    QRadioButton* openedOption_ = nullptr;
+    QRadioButton* wallOption_ = nullptr;
+    QRadioButton* fakeWallOption_ = nullptr;
     QCheckBox* SoundCheck = nullptr;
-    QRadioButton* DB = nullptr;
-    QRadioButton* DL = nullptr;
-    QRadioButton* DS = nullptr;
+    QRadioButton* bombableOption_ = nullptr;
+    QRadioButton* lockedOption_ = nullptr;
+    QRadioButton* shuttersOption_ = nullptr;
     QPushButton* okButton = nullptr;
 };
 

@@ -50,17 +50,17 @@ RoomGrid::RoomGrid(ImageDocument& document, const Messages& messages)
         cell->setAccessibleName("Room " + number);
         connect(cell, &RoomCell::clicked, this, [this, room] { selectRoom(room); });
         connect(cell, &RoomCell::doubleClicked, this, [this, room] { openRoom(room); });
-        Rm.at(static_cast<std::size_t>(room)) = cell;
+        cells_.at(static_cast<std::size_t>(room)) = cell;
     }
     for (int column = 0; column < kColumns; ++column) {
         QLabel* heading = makeHeading(this, column, QString::number(column, 16).toUpper(), "Column heading");
         heading->setGeometry(kGridLeft + kPitch * column, 8, kCellSize, kCellSize);
-        Label.at(static_cast<std::size_t>(column)) = heading;
+        headings_.at(static_cast<std::size_t>(column)) = heading;
     }
     for (int row = 0; row < kRows; ++row) {
         QLabel* heading = makeHeading(this, kColumns + row, QString::number(row), "Row heading");
         heading->setGeometry(16, kGridTop + kPitch * row, kCellSize, kCellSize);
-        Label.at(static_cast<std::size_t>(kColumns + row)) = heading;
+        headings_.at(static_cast<std::size_t>(kColumns + row)) = heading;
     }
     EditRoomButton = new QPushButton("Edit Room", this);
     EditRoomButton->setObjectName("EditRoomButton");

@@ -30,7 +30,7 @@ public:
     // The index of the room last clicked, -1 when none.
     std::int16_t selectedRoom() const { return selectedRoom_; }
 
-    RoomCell* cell(std::int16_t room) const { return Rm.at(static_cast<std::size_t>(room)); }
+    RoomCell* cell(std::int16_t room) const { return cells_.at(static_cast<std::size_t>(room)); }
     QPushButton* editRoomButton() const { return EditRoomButton; }
 
     // Shows the grid again if the user closed it.
@@ -57,8 +57,8 @@ private slots:
 private:
     ImageDocument& document_;
     const Messages& messages_;
-    std::array<RoomCell*, kRoomsPerSet> Rm{};
-    std::array<QLabel*, 24> Label{};  // column headings 0-F, then row headings 0-7
+    std::array<RoomCell*, kRoomsPerSet> cells_{};
+    std::array<QLabel*, 24> headings_{};  // column headings 0-F, then row headings 0-7
     QPushButton* EditRoomButton = nullptr;
     std::int16_t selectedRoom_ = -1;
     std::int16_t editedRoom_ = -1;  // the room the room editor shows, whose cell this grid made green
