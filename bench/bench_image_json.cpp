@@ -4,6 +4,7 @@
 // its floor reads the same file and the same bytes of the image and writes the same bytes, synced. The whole
 // image changes on every import: it takes the text of another image each time, in turns.
 
+#include "bench/floor_pairs.h"
 #include "romdata/image_data.h"
 #include "romdata/image_json.h"
 #include "tools/demo_image.h"
@@ -13,15 +14,13 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varnel {
@@ -29,24 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-class BenchDir {
-public:
-    BenchDir()
-        : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(dir_);
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-    fs::path operator/(const char* name) const { return dir_ / name; }
-
-private:
-    fs::path dir_;
-};
 
 void writeFile(const fs::path& path, const void* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -97,37 +78,6 @@ void writeRuns(const fs::path& image, const std::vector<ByteRun>& runs) {
     ::close(fd);
 }
 
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// An operation and its floor run in turns, each first every other time, so both meet the disk in the same
-// mood. The operation's time is the benchmark's time; the floor's is the counter "floor_ns" beside it.
-void registerPair(const char* name, std::function<void()> operation, std::function<void()> floor) {
-    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
-        double floorSeconds = 0;
-        bool operationFirst = true;
-        for (auto _ : state) {
-            double operationSeconds = 0;
-            if (operationFirst) {
-                operationSeconds = secondsOf(operation);
-                floorSeconds += secondsOf(floor);
-            } else {
-                floorSeconds += secondsOf(floor);
-                operationSeconds = secondsOf(operation);
-            }
-            operationFirst = !operationFirst;
-            state.SetIterationTime(operationSeconds);
-        }
-        state.counters["floor_ns"] =
-            benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
-    })->UseManualTime();
-}
-
 // Takes every event of nlohmann's parser and does nothing with it: what reading the text costs before the
 // import builds or checks anything.
 struct IgnoreEvents {
@@ -157,10 +107,14 @@ Bytes otherImage() {
     return bytes;
 }
 
-// The pairs measured against the target; the others show where the time goes.
-const std::set<std::string> kTargeted = {"export", "import"};
+using bench::registerPair;
 
-void registerAll(const BenchDir& dir) {
+// Only the export and the import are held to the target; the parts beside them tell where the time goes.
+void registerPart(const char* name, std::function<void()> operation, std::function<void()> floor) {
+    registerPair(name, std::move(operation), std::move(floor), bench::Held::ForInformation);
+}
+
+void registerAll(const bench::BenchDir& dir) {
     const fs::path image = dir / "image.nes";
     const fs::path floorImage = dir / "floor.nes";
     demo::writeDemoImage(image);
@@ -183,7 +137,7 @@ void registerAll(const BenchDir& dir) {
             readImageBytes(image, *bytes);
             writeFile(out, same->data(), same->size());
         });
-    registerPair(
+    registerPart(
         "export, text only", [image] { benchmark::DoNotOptimize(exportImageJson(image)); },
         [image, bytes] { readImageBytes(image, *bytes); });
 
@@ -196,12 +150,14 @@ void registerAll(const BenchDir& dir) {
                 runsOf(toTheirs).size());
     auto runs =
         std::make_shared<std::array<std::vector<ByteRun>, 2>>(std::array{runsOf(toTheirs), runsOf(toOurs)});
+    // Which of the two texts the image holds now (0 theirs, 1 ours), whichever pair last wrote it and however
+    // many times the library chose to run each.
+    auto holds = std::make_shared<std::size_t>(1);
     registerPair(
         "import",
-        [image, texts, turn = std::make_shared<int>(0)] {
-            benchmark::DoNotOptimize(
-                importImageJson(image, readText((*texts)[static_cast<std::size_t>(*turn)])));
-            *turn ^= 1;
+        [image, texts, holds] {
+            *holds ^= 1;
+            benchmark::DoNotOptimize(importImageJson(image, readText((*texts)[*holds])));
         },
         [floorImage, texts, runs, bytes, turn = std::make_shared<int>(0)] {
             benchmark::DoNotOptimize(readText((*texts)[static_cast<std::size_t>(*turn)]));
@@ -212,30 +168,30 @@ void registerAll(const BenchDir& dir) {
     // The writing alone: the data in memory, the bytes in the file checked and written run by run.
     auto datas = std::make_shared<std::array<ImageData, 2>>(
         std::array{imageDataFromJson(theirs), imageDataFromJson(ours)});
-    registerPair(
+    registerPart(
         "writeImageData",
-        [image, datas, turn = std::make_shared<int>(0)] {
-            const auto now = static_cast<std::size_t>(*turn);
-            benchmark::DoNotOptimize(writeImageData(image, (*datas)[now], (*datas)[now ^ 1]));
-            *turn ^= 1;
+        [image, datas, holds] {
+            const std::size_t before = *holds;
+            *holds ^= 1;
+            benchmark::DoNotOptimize(writeImageData(image, (*datas)[*holds], (*datas)[before]));
         },
         [floorImage, runs, turn = std::make_shared<int>(0)] {
             writeRuns(floorImage, (*runs)[static_cast<std::size_t>(*turn)]);
             *turn ^= 1;
         });
-    registerPair(
+    registerPart(
         "import, nothing to write",
-        [image, text = dir / "ours.json"] {
-            benchmark::DoNotOptimize(importImageJson(image, readText(text)));
+        [image, texts, holds] {
+            benchmark::DoNotOptimize(importImageJson(image, readText((*texts)[*holds])));
         },
         [image, text = dir / "ours.json", bytes] {
             benchmark::DoNotOptimize(readText(text));
             readImageBytes(image, *bytes);
         });
-    registerPair(
+    registerPart(
         "parse and check", [ours] { benchmark::DoNotOptimize(imageDataFromJson(ours)); },
         [image, bytes] { readImageBytes(image, *bytes); });
-    registerPair(
+    registerPart(
         "nlohmann's parser alone",
         [ours] {
             IgnoreEvents events;
@@ -244,72 +200,10 @@ void registerAll(const BenchDir& dir) {
         [image, bytes] { readImageBytes(image, *bytes); });
 }
 
-// Shows the runs as usual and keeps the time per iteration of each operation and of its floor (the medians
-// when the run is repeated) for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const auto floor = run.counters.find("floor_ns");
-            if ((single || median) && floor != run.counters.end()) {
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), floor->second.value};
-            }
-        }
-    }
-
-    // Returns false when a targeted operation takes more than `target` times its floor.
-    bool printRatios(double target) const {
-        bool met = true;
-        std::printf("\n%-26s %14s %14s %8s\n", "operation", "time (ns)", "floor (ns)", "ratio");
-        for (const auto& [name, time] : times_) {
-            const auto [operation, floor] = time;
-            if (floor <= 0) {
-                continue;
-            }
-            const double ratio = operation / floor;
-            const bool targeted = kTargeted.contains(name);
-            met = met && (!targeted || ratio <= target);
-            std::printf("%-26s %14.0f %14.0f %8.2f%s\n", name.c_str(), operation, floor, ratio,
-                        !targeted         ? "  (where the time goes)"
-                        : ratio <= target ? ""
-                                          : "  above the target");
-        }
-        std::printf("target: export and import at most %.1f times their floor\n", target);
-        return met;
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;  // operation and floor, ns per iteration
-};
-
 }  // namespace
 }  // namespace varnel
 
 int main(int argc, char** argv) {
-    // Medians of a few repetitions, for the same reason the pairs take turns. Flags given on the command line
-    // come after these and win.
-    std::vector<char*> args = {argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"};
-    for (std::string& flag : defaults) {
-        args.push_back(flag.data());
-    }
-    args.insert(args.end(), argv + 1, argv + argc);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    const varnel::BenchDir dir;
-    varnel::registerAll(dir);
-    varnel::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.printRatios(1.5) ? 0 : 1;
+    const varnel::bench::BenchDir dir;
+    return varnel::bench::runPairs(argc, argv, 1.5, [&dir] { varnel::registerAll(dir); });
 }

@@ -12,7 +12,7 @@
 // the floor does not: the comparison with the bytes last read (a size check and a read) and the size check
 // before the write.
 
-#include "bench/floor_pair_report.h"
+#include "bench/floor_pairs.h"
 #include "romdata/patch_files.h"
 #include "tools/demo_image.h"
 
@@ -21,7 +21,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,25 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-// A folder of the run's own, removed at its end.
-class BenchDir {
-public:
-    BenchDir()
-        : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(dir_);
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-    fs::path operator/(const std::string& name) const { return dir_ / name; }
-
-private:
-    fs::path dir_;
-};
 
 // The floors: plain POSIX calls, one open per file, whole reads and writes, a sync before a writer's close.
 void readWhole(const fs::path& path, Bytes& into) {
@@ -81,7 +61,7 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 struct Edit {
     const char* name;
     void (*apply)(Bytes&);
-    bool held;  // to the target
+    bench::Held held;
 };
 
 const Edit kEdits[] = {
@@ -91,17 +71,17 @@ const Edit kEdits[] = {
              image[i] ^= 0xFF;
          }
      },
-     true},
+     bench::Held::ToTarget},
     {"dungeon_edits",
      [](Bytes& image) {
          for (std::size_t i = 0x18710; i < 0x19310; i += 4) {
              image[i] ^= 0x01;
          }
      },
-     false},
+     bench::Held::ForInformation},
 };
 
-void registerEdit(const BenchDir& dir, const Edit& edit, PatchFormat format) {
+void registerEdit(const bench::BenchDir& dir, const Edit& edit, PatchFormat format) {
     const std::string tag = std::string(edit.name) + "_" + std::string(patchFormatName(format));
     const Bytes original = demo::buildDemoImage();
     Bytes modified = original;
@@ -160,15 +140,12 @@ void registerEdit(const BenchDir& dir, const Edit& edit, PatchFormat format) {
 }  // namespace varnel
 
 int main(int argc, char** argv) {
-    const varnel::BenchDir dir;
-    return varnel::bench::runPairs(
-        argc, argv,
-        [&dir] {
-            for (const varnel::Edit& edit : varnel::kEdits) {
-                for (const auto format : {varnel::PatchFormat::Ips, varnel::PatchFormat::Bps}) {
-                    varnel::registerEdit(dir, edit, format);
-                }
+    const varnel::bench::BenchDir dir;
+    return varnel::bench::runPairs(argc, argv, 1.5, [&dir] {
+        for (const varnel::Edit& edit : varnel::kEdits) {
+            for (const auto format : {varnel::PatchFormat::Ips, varnel::PatchFormat::Bps}) {
+                varnel::registerEdit(dir, edit, format);
             }
-        },
-        1.5);
+        }
+    });
 }

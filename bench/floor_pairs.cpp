@@ -14,15 +14,18 @@ namespace varnel::bench {
 
 namespace fs = std::filesystem;
 
-BenchImage::BenchImage()
+BenchDir::BenchDir()
     : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
     fs::create_directories(dir_);
-    demo::writeDemoImage(path());
 }
 
-BenchImage::~BenchImage() {
+BenchDir::~BenchDir() {
     std::error_code ec;
     fs::remove_all(dir_, ec);
+}
+
+BenchImage::BenchImage() {
+    demo::writeDemoImage(path());
 }
 
 namespace {
@@ -37,8 +40,9 @@ double secondsOf(const std::function<void()>& work) {
 
 }  // namespace
 
-void registerPair(const char* name, std::function<void()> operation, std::function<void()> floor) {
-    benchmark::RegisterBenchmark(name, [=](benchmark::State& state) {
+void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
+                  Held held) {
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         double floorSeconds = 0;
         bool operationFirst = true;
         for (auto _ : state) {
@@ -55,6 +59,7 @@ void registerPair(const char* name, std::function<void()> operation, std::functi
         }
         state.counters["floor_ns"] =
             benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
+        state.counters["held"] = held == Held::ToTarget ? 1 : 0;
     })->UseManualTime();
 }
 
@@ -73,38 +78,45 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const auto floor = run.counters.find("floor_ns");
+            const auto held = run.counters.find("held");
             if ((single || median) && floor != run.counters.end()) {
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), floor->second.value};
+                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), floor->second.value,
+                                                      held == run.counters.end() || held->second.value > 0};
             }
         }
     }
 
-    // Returns false when an operation takes more than `target` times its floor.
+    // Returns false when an operation held to the target takes more than `target` times its floor.
     bool printRatios(double target) const {
         bool met = true;
-        std::printf("\n%-18s %14s %14s %8s\n", "operation", "time (ns)", "floor (ns)", "ratio");
+        std::printf("\n%-28s %14s %14s %8s\n", "operation", "time (ns)", "floor (ns)", "ratio");
         for (const auto& [name, time] : times_) {
-            const auto [operation, floor] = time;
-            if (floor <= 0) {
+            if (time.floor <= 0) {
                 continue;
             }
-            const double ratio = operation / floor;
-            met = met && ratio <= target;
-            std::printf("%-18s %14.0f %14.0f %8.2f%s\n", name.c_str(), operation, floor, ratio,
-                        ratio <= target ? "" : "  above the target");
+            const double ratio = time.operation / time.floor;
+            met = met && (ratio <= target || !time.held);
+            std::printf("%-28s %14.0f %14.0f %8.2f%s\n", name.c_str(), time.operation, time.floor, ratio,
+                        !time.held        ? "  (information)"
+                        : ratio <= target ? ""
+                                          : "  above the target");
         }
-        std::printf("target: every ratio at most %.1f\n", target);
+        std::printf("target: every ratio at most %.1f, except those shown for information\n", target);
         return met;
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> times_;  // operation and floor, ns per iteration
+    struct Times {
+        double operation = 0;  // ns per iteration
+        double floor = 0;
+        bool held = true;
+    };
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace
 
-int runFloorPairs(int argc, char** argv, double target,
-                  const std::function<void(const std::filesystem::path& image)>& registerAll) {
+int runPairs(int argc, char** argv, double target, const std::function<void()>& registerAll) {
     // Medians of a few repetitions, for the same reason the pairs take turns. Flags given on the command line
     // come after these and win.
     std::vector<char*> args = {argv[0]};
@@ -119,12 +131,17 @@ int runFloorPairs(int argc, char** argv, double target,
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const BenchImage image;
-    registerAll(image.path());
+    registerAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.printRatios(target) ? 0 : 1;
+}
+
+int runFloorPairs(int argc, char** argv, double target,
+                  const std::function<void(const std::filesystem::path& image)>& registerAll) {
+    const BenchImage image;
+    return runPairs(argc, argv, target, [&] { registerAll(image.path()); });
 }
 
 }  // namespace varnel::bench
