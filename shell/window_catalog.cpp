@@ -122,7 +122,9 @@ std::vector<WindowDeclaration> Application::windowCatalog() {
                                       QObject::connect(map, &DungeonMap::roomOpenRequested, map,
                                                        [this](int set, int room) { openRoomOfSet(set, room); });
                                       return map;
-                                  }),
+                                  },
+                                  // Top left, where its first rooms are in view however small the frame.
+                                  [](QMdiSubWindow& map) { map.move(0, 0); }),
         declareWindow<RoomGrid>(Placement::FixedChild,
                                 [this] {
                                     auto* grid = new RoomGrid(document_, messages_);

@@ -195,6 +195,7 @@ TEST_P(RoomSetChoice, ChecksOnlyItsItemEnablesItsLevelsAndLoadsItsRooms) {
     expectStates(*this,
                  {{"Editor_Menu", true, false},
                   {"Column_Editor_Menu", true, false},
+                  {"Dungeon_Map_Menu", true, false},
                   {"DPM", true, false},
                   {"Save_Cur_Menu", false, false}},
                  choice.item);
