@@ -8,6 +8,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace varnel {
@@ -38,10 +39,10 @@ QRect mapped(const QRect& inRoomPixels, const QRect& target) {
 
 }  // namespace
 
-RoomLook roomLookOf(const RoomRecord& record, const LayoutColumns& codes, const ColumnPictureLibrary& pictures) {
+RoomLook roomLookOf(const RoomRecord& record, const LayoutColumns& codes,
+                    const ColumnPictureLibrary& pictures) {
     RoomLook look;
     const DecodedRoom room = decodeRoomRecord(record);
-    look.dark = room.darkRoom;
     switch (layoutKindOf(record)) {
         case LayoutKind::Tunnel:
             look.fullRoom = RoomLook::FullRoom::Tunnel;
@@ -59,6 +60,8 @@ RoomLook roomLookOf(const RoomRecord& record, const LayoutColumns& codes, const 
             }
             break;
     }
+    // A tunnel or item stash has no dark flag of its own: its byte's bit means nothing there.
+    look.dark = room.darkRoom;
     if (room.doors) {
         for (const Side side : kSides) {
             look.doors[sideIndex(side)] = doorKindOf(doorOn(*room.doors, side));
@@ -149,7 +152,7 @@ void RoomPainter::drawPiece(QPainter& painter, const QRect& target, const QRect&
     if (drawn.width() <= 0 || drawn.height() <= 0) {
         return;
     }
-    const ScaledKey key{picture.cacheKey(), source.x(),     source.y(),     source.width(),
+    const ScaledKey key{picture.cacheKey(), source.x(),    source.y(),    source.width(),
                         source.height(),    drawn.width(), drawn.height()};
     auto found = scaled_.find(key);
     if (found == scaled_.end()) {
@@ -167,7 +170,8 @@ void RoomPainter::drawPiece(QPainter& painter, const QRect& target, const QRect&
 
 // A door too small to read as a picture: a block of its kind's colour where the door lies in the wall, with a
 // dark edge against the wall; the shutters barred, so that they differ from the others by more than colour.
-void RoomPainter::drawDoorSymbol(QPainter& painter, const QRect& target, Side side, artwork::DoorKind kind) const {
+void RoomPainter::drawDoorSymbol(QPainter& painter, const QRect& target, Side side,
+                                 artwork::DoorKind kind) const {
     const QRect box = inRoom(geometry::doorBox(side)).box.adjusted(1, 1, -1, -1);
     const QRect drawn = mapped(box, target);
     if (drawn.isEmpty()) {
@@ -181,8 +185,10 @@ void RoomPainter::drawDoorSymbol(QPainter& painter, const QRect& target, Side si
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor(20, 20, 20));
     if (kind == artwork::DoorKind::Shutters) {
+        // Two bars, at a third and two thirds of the door's width.
         const bool across = side == Side::North || side == Side::South;
-        for (int at = 2; at < (across ? drawn.width() : drawn.height()) - 1; at += 3) {
+        const int length = across ? drawn.width() : drawn.height();
+        for (const int at : {length / 3, 2 * length / 3}) {
             if (across) {
                 painter.drawLine(drawn.left() + at, drawn.top(), drawn.left() + at, drawn.bottom());
             } else {

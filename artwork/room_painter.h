@@ -34,25 +34,26 @@ struct RoomLook {
 // The look of a room from its record and its layout's codes, with the columns as the room editor shows them:
 // the library's picture, the placeholder of a code without one, and the no-layout placeholder in every column
 // of a layout number that names none. The dark flag shades it.
-RoomLook roomLookOf(const RoomRecord& record, const LayoutColumns& codes, const ColumnPictureLibrary& pictures);
+RoomLook roomLookOf(const RoomRecord& record, const LayoutColumns& codes,
+                    const ColumnPictureLibrary& pictures);
 
 // Draws rooms as the room editor lays them out, at any size: the walls, the columns, the doors and the
-// full-room pictures stacked as the editor stacks its boxes, each clipped the way its box clips it, so that at
-// full size a room is the editor's own picture pixel for pixel. Smaller, each picture is scaled once per size
-// and kept, and every edge falls on a whole pixel, so the room stays crisp and quick to draw again; doors too
-// small to read as pictures become symbols of one colour per kind.
+// full-room pictures stacked as the editor stacks its boxes, each clipped the way its box clips it, so that
+// at full size a room is the editor's own picture pixel for pixel. Smaller, each picture is scaled once per
+// size and kept, and every edge falls on a whole pixel, so the room stays crisp and quick to draw again;
+// doors too small to read as pictures become symbols of one colour per kind.
 class RoomPainter {
 public:
     // A room in room pixels: the area of the room editor from the outer edge of one wall to the other's.
     static constexpr int kWidth = 513;
     static constexpr int kHeight = 353;
     // Below this many pixels across, a door is drawn as its kind's symbol.
-    static constexpr int kSmallestDoorPicture = 24;
+    static constexpr int kSmallestDoorPicture = 40;
 
     RoomPainter();
 
-    // Draws `look` into `target`, in the painter's pixels, stretched to fill it. The painter's clip is left as
-    // it was.
+    // Draws `look` into `target`, in the painter's pixels, stretched to fill it. The painter's clip is left
+    // as it was.
     void paint(QPainter& painter, const QRect& target, const RoomLook& look) const;
 
     // The colour of a door kind's symbol: told apart at a glance, and from the wall around it.

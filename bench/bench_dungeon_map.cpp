@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
     }
     if (wholeMs > 0 && oneRoomMs > 0) {
         const double share = oneRoomMs / wholeMs;
-        std::printf("one room changed: %.3f ms, %.4f of the whole map (target under %.4f)\n", oneRoomMs, share,
-                    kOneRoomShare);
+        std::printf("one room changed: %.3f ms, %.4f of the whole map (target under %.4f)\n", oneRoomMs,
+                    share, kOneRoomShare);
         met = met && share < kOneRoomShare;
     }
     return met ? 0 : 1;

@@ -97,8 +97,11 @@ void DungeonMap::buildControls() {
         connect(action, &QAction::triggered, this, command);
         addAction(action);
     };
-    key("ZoomInKey", {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &DungeonMap::zoomIn);
-    key("ZoomOutKey", {QKeySequence::ZoomOut}, &DungeonMap::zoomOut);
+    // Ctrl+= as well: on many keyboards "+" is Shift+= and the zoom-in key is pressed without Shift.
+    key("ZoomInKey",
+        QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal),
+        &DungeonMap::zoomIn);
+    key("ZoomOutKey", QKeySequence::keyBindings(QKeySequence::ZoomOut), &DungeonMap::zoomOut);
     key("FitKey", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &DungeonMap::fitToWindow);
 
     canvas_ = new QWidget;
@@ -255,7 +258,8 @@ RoomOnMap DungeonMap::roomOnMap(int room) const {
     // The room open in the room editor is shown as its windows show it, edits and all.
     const bool isOpen = open && open->set == document_.activeSet() && open->room == number;
     shown.record = isOpen ? open->record : document_.roomSet().room(number);
-    shown.unsaved = isOpen ? document_.roomModified() : shown.record != document_.roomSet().roomOnDisk(number);
+    shown.unsaved =
+        isOpen ? document_.roomModified() : shown.record != document_.roomSet().roomOnDisk(number);
     const std::uint8_t layout = layoutNumberOf(shown.record);
     if (layout < kLayoutCount) {
         shown.codes = layouts_[layout];
@@ -334,7 +338,8 @@ bool DungeonMap::writeMapImage(const QString& path) {
 
 void DungeonMap::saveMapImage() {
     const QString path = QFileDialog::getSaveFileName(
-        this, "Save Map Image", QString("dungeon-map-%1.png").arg(document_.activeSet()), "PNG images (*.png)");
+        this, "Save Map Image", QString("dungeon-map-%1.png").arg(document_.activeSet()),
+        "PNG images (*.png)");
     if (!path.isEmpty()) {
         writeMapImage(path);
     }

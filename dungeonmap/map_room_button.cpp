@@ -35,8 +35,9 @@ MapRoomButton::MapRoomButton(int room, const RoomPainter& painter, const ColumnP
     : QAbstractButton(parent), room_(room), painter_(painter), columns_(columns) {
     setObjectName(QString("MapRoom(%1)").arg(room));
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleDescription("A room of the dungeon map. Press or Space selects it in the room grid; "
-                             "Enter or a double-click opens it in the room editor; the arrow keys move.");
+    setAccessibleDescription(
+        "A room of the dungeon map. Press or Space selects it in the room grid; "
+        "Enter or a double-click opens it in the room editor; the arrow keys move.");
     // The picture covers the button whole.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -74,8 +75,10 @@ void MapRoomButton::paintEvent(QPaintEvent*) {
                        static_cast<int>(std::lround(height() * ratio)));
     if (picture_.size() != pixels) {
         picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        QPainter drawing(&picture_);
-        painter_.paint(drawing, picture_.rect(), roomLookOf(shown_.record, shown_.codes, columns_));
+        {
+            QPainter drawing(&picture_);
+            painter_.paint(drawing, picture_.rect(), roomLookOf(shown_.record, shown_.codes, columns_));
+        }
         picture_.setDevicePixelRatio(ratio);
         ++pictureDraws_;
     }

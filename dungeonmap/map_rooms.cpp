@@ -34,8 +34,8 @@ QString roomKind(const RoomOnMap& shown, bool spoken) {
     const QString layout = hex(room.layoutNumber);
     switch (layoutKindOf(room.layoutNumber)) {
         case LayoutKind::Tunnel:
-            return QString("tunnel, exits to rooms %1 and %2").arg(hex(room.tunnelExit1.value_or(0)),
-                                                                    hex(room.tunnelExit2.value_or(0)));
+            return QString("tunnel, exits to rooms %1 and %2")
+                .arg(hex(room.tunnelExit1.value_or(0)), hex(room.tunnelExit2.value_or(0)));
         case LayoutKind::ItemStash:
             return QString("item stash, exit to room %1").arg(hex(room.tunnelExit1.value_or(0)));
         case LayoutKind::None:
@@ -44,7 +44,7 @@ QString roomKind(const RoomOnMap& shown, bool spoken) {
     }
     QStringList parts;
     parts << (layoutKindOf(room.layoutNumber) == LayoutKind::None ? "layout " + layout + " (names no layout)"
-                                                                   : "layout " + layout);
+                                                                  : "layout " + layout);
     QStringList doors;
     for (const Side side : kSidesClockwise) {
         const DoorType type = room.doors ? doorOn(*room.doors, side) : DoorType::Wall;
@@ -100,9 +100,9 @@ std::array<std::vector<RoomFinding>, kRoomsPerSet> roomFindings(const std::vecto
             continue;
         }
         // The place goes with the sentence: a level's finding says which level it is about.
-        const QString sentence =
-            finding.level ? QString::fromStdString(findingPlace(finding) + ": " + finding.sentence)
-                          : QString::fromStdString(finding.sentence);
+        const QString sentence = finding.level
+                                     ? QString::fromStdString(findingPlace(finding) + ": " + finding.sentence)
+                                     : QString::fromStdString(finding.sentence);
         byRoom[*finding.room].push_back({finding.severity, sentence});
     }
     return byRoom;
@@ -115,7 +115,7 @@ QString markText(const RoomMark& mark) {
 
 QString markLabel(const RoomMark& mark) {
     static const char kLetters[] = {'E', 'C', 'B', 'T', 'I'};
-    return QString("%1%2").arg(QChar(kLetters[static_cast<int>(mark.kind)])).arg(mark.level);
+    return QString("%1%2").arg(QLatin1Char(kLetters[static_cast<int>(mark.kind)])).arg(mark.level);
 }
 
 QString roomSpokenName(int room, const RoomOnMap& shown) {

@@ -4,6 +4,8 @@
 
 #include "tests/gui/room_editor_fixture.h"
 
+#include "artwork/artwork.h"
+#include "artwork/room_geometry.h"
 #include "artwork/room_painter.h"
 #include "dungeonmap/dungeon_map.h"
 #include "dungeonmap/map_room_button.h"
@@ -11,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QWheelEvent>
 
@@ -24,6 +27,7 @@ public:
             openRom(image);
         }
         action("Dungeon_Map_Menu")->trigger();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
         DungeonMap& map = app.window<DungeonMap>();
         drawAll();
         return map;
@@ -108,7 +112,8 @@ TEST_F(DungeonMapTest, MarksEveryLevelOfTheSetOnItsRooms) {
             }
             const LevelRecord record = levelOnDisk(questOfRoomSet(set), level);
             const QString of = QString(" of level %1").arg(level);
-            EXPECT_TRUE(name(record.entrance).contains("entrance" + of)) << name(record.entrance).toStdString();
+            EXPECT_TRUE(name(record.entrance).contains("entrance" + of))
+                << name(record.entrance).toStdString();
             EXPECT_TRUE(name(record.compass).contains("compass room" + of)) << level;
             EXPECT_TRUE(name(record.boss).contains("boss room" + of)) << level;
             EXPECT_TRUE(room(record.boss)->toolTip().contains("Boss room" + of) ||
@@ -250,7 +255,8 @@ TEST_F(DungeonMapTest, FollowsAnotherSetAndAnotherImage) {
     image = dir.path() / "other.nes";
     std::filesystem::copy_file(first, image);
     RoomRecord other = roomOnDisk(2, 0x05);
-    other.roomLayout = static_cast<std::uint8_t>((other.roomLayout & 0xC0) | ((layoutNumberOf(other) + 1) % 0x2A));
+    other.roomLayout =
+        static_cast<std::uint8_t>((other.roomLayout & 0xC0) | ((layoutNumberOf(other) + 1) % 0x2A));
     patchRoom(2, 0x05, other);
     openRom(image);
     EXPECT_EQ(room(0x05)->shown().record, other);
@@ -306,13 +312,24 @@ TEST_F(DungeonMapTest, ZoomsByKeysWheelAndToFit) {
     QApplication::sendEvent(viewport, &up);
     EXPECT_EQ(map().zoom(), 4);
 
-    map().resize(1200, 900);
+    // Fit: the largest zoom at which the whole map is in view.
+    map().parentWidget()->resize(1400, 800);
+    QCoreApplication::sendPostedEvents();
+    map().setZoom(2);
     map().fitToWindow();
-    const QSize fits = map().canvas()->size();
     const QSize space = map().findChild<QScrollArea*>("MapScroll")->maximumViewportSize();
-    EXPECT_LE(fits.width(), space.width());
-    EXPECT_LE(fits.height(), space.height());
-    EXPECT_GT(map().zoom(), 4);
+    const auto whole = [](int zoom) {
+        const QSize room = DungeonMap::roomSize(zoom);
+        const int gap = DungeonMap::gap(zoom);
+        return QSize(16 * room.width() + 17 * gap, 8 * room.height() + 9 * gap);
+    };
+    EXPECT_EQ(map().canvas()->size(), whole(map().zoom()));
+    EXPECT_LE(map().canvas()->width(), space.width());
+    EXPECT_LE(map().canvas()->height(), space.height());
+    EXPECT_GT(map().zoom(), 2);
+    const auto larger = std::upper_bound(DungeonMap::kZooms.begin(), DungeonMap::kZooms.end(), map().zoom());
+    ASSERT_NE(larger, DungeonMap::kZooms.end());
+    EXPECT_TRUE(whole(*larger).width() > space.width() || whole(*larger).height() > space.height());
 }
 
 TEST_F(DungeonMapTest, SavesAPictureAtOnePixelPerRoomPixel) {
@@ -329,7 +346,8 @@ TEST_F(DungeonMapTest, SavesAPictureAtOnePixelPerRoomPixel) {
     for (const QPoint inPicture : {QPoint(100, 100), QPoint(400, 200), QPoint(250, 300)}) {
         EXPECT_EQ(saved.pixel(tunnel + QPoint(1, 1) + inPicture), tunnelPicture.pixel(inPicture));
     }
-    // Room 32's east door is shutters: the door picture where the editor shows it.
+    // Room 32's east door is shutters: the door picture where the editor shows it, unshaded.
+    ASSERT_FALSE(decodeRoomRecord(doc().roomSet().room(0x32)).darkRoom);
     const QPoint boss(gap + 2 * (513 + gap), gap + 3 * (353 + gap));
     const QImage shutters = artwork::doorPicture(Side::East, DoorKind::Shutters).toImage();
     const QPoint door = geometry::doorBox(Side::East).pictureOrigin() - geometry::fullRoomBox().box.topLeft();
@@ -358,7 +376,8 @@ TEST_F(DungeonMapTest, RoomsAreDrawnInTheScreensOwnPixels) {
     const QImage drawn = locked->grab().toImage();
     EXPECT_EQ(drawn.width(), static_cast<int>(std::lround(locked->width() * ratio)));
     EXPECT_EQ(drawn.height(), static_cast<int>(std::lround(locked->height() * ratio)));
-    const QRect east = geometry::doorBox(Side::East).inner().translated(-geometry::fullRoomBox().box.topLeft());
+    const QRect east =
+        geometry::doorBox(Side::East).inner().translated(-geometry::fullRoomBox().box.topLeft());
     const QPoint middle(static_cast<int>(east.center().x() * drawn.width() / 513.0),
                         static_cast<int>(east.center().y() * drawn.height() / 353.0));
     EXPECT_EQ(QColor(drawn.pixel(middle)), RoomPainter::symbolColour(DoorKind::Locked)) << "ratio " << ratio;

@@ -80,17 +80,18 @@ TEST_P(RoomPainterTest, DrawsTheRoomAsTheRoomEditorDoes) {
     EXPECT_TRUE(samePixels(painted, editorDrawing));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DemoRooms, RoomPainterTest,
-    ::testing::Values(PainterCase{"opened", demo::kDoorExamples[0].at},
-                      PainterCase{"fake_wall", demo::kDoorExamples[2].at},
-                      PainterCase{"bombable", demo::kDoorExamples[4].at},
-                      PainterCase{"locked", demo::kDoorExamples[5].at},
-                      PainterCase{"second_locked", demo::kDoorExamples[6].at},
-                      PainterCase{"shutters", demo::kDoorExamples[7].at},
-                      PainterCase{"tunnel", demo::kTunnelRoom}, PainterCase{"item_stash", demo::kItemStashRoom},
-                      PainterCase{"dark", demo::kDarkRoom}, PainterCase{"set_4_spare", demo::kUnnamedSpecialRoom}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(DemoRooms, RoomPainterTest,
+                         ::testing::Values(PainterCase{"opened", demo::kDoorExamples[0].at},
+                                           PainterCase{"fake_wall", demo::kDoorExamples[2].at},
+                                           PainterCase{"bombable", demo::kDoorExamples[4].at},
+                                           PainterCase{"locked", demo::kDoorExamples[5].at},
+                                           PainterCase{"second_locked", demo::kDoorExamples[6].at},
+                                           PainterCase{"shutters", demo::kDoorExamples[7].at},
+                                           PainterCase{"tunnel", demo::kTunnelRoom},
+                                           PainterCase{"item_stash", demo::kItemStashRoom},
+                                           PainterCase{"dark", demo::kDarkRoom},
+                                           PainterCase{"set_4_spare", demo::kUnnamedSpecialRoom}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RoomEditorTest, RoomEditorShowsTheWallWhileTheDoorDialogAsksForThatSide) {
     openRoom(demo::kDoorExamples[5].at);  // locked on the east
@@ -166,7 +167,8 @@ TEST(RoomPainterSymbols, LargeRoomsShowDoorPictures) {
     const QRect door = geometry::doorBox(Side::North).box.translated(-geometry::fullRoomBox().box.topLeft());
     int symbolPixels = 0;
     for (int x = door.left() / 2 + 2; x < door.right() / 2 - 2; ++x) {
-        symbolPixels += image.pixel(x, door.center().y() / 2) == RoomPainter::symbolColour(DoorKind::Locked).rgb();
+        symbolPixels +=
+            image.pixel(x, door.center().y() / 2) == RoomPainter::symbolColour(DoorKind::Locked).rgb();
     }
     EXPECT_LT(symbolPixels, door.width() / 4);
 }
