@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kColumns = 16;
 constexpr int kRows = kRoomsPerSet / kColumns;
-const QColor kMapGround(56, 56, 64);
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);

@@ -3,6 +3,7 @@
 #include "artwork/room_painter.h"
 #include "dungeonmap/map_rooms.h"
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -98,5 +99,7 @@ private:
 };
 
 inline constexpr const char* kMapTitlePrefix = "Dungeon Map: ";
+// Between the rooms: darker than any wall, so that each room stands out.
+inline const QColor kMapGround(24, 24, 28);
 
 }  // namespace varnel

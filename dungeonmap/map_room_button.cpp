@@ -130,7 +130,7 @@ void MapRoomButton::paintMarks(QPainter& painter, const QRect& target) const {
     }
     if (!shown_.marks.empty()) {
         QFont font = painter.font();
-        font.setPixelSize(std::clamp(target.height() / 6, 7, 48));
+        font.setPixelSize(std::clamp(target.height() / 7, 7, 20));
         font.setBold(true);
         painter.setFont(font);
         const QFontMetrics metrics(font);

@@ -353,7 +353,7 @@ TEST_F(DungeonMapTest, SavesAPictureAtOnePixelPerRoomPixel) {
     const QPoint door = geometry::doorBox(Side::East).pictureOrigin() - geometry::fullRoomBox().box.topLeft();
     EXPECT_EQ(saved.pixel(boss + door + QPoint(20, 50)), shutters.pixel(20, 50));
     // Between the rooms, the map's ground.
-    EXPECT_EQ(QColor(saved.pixel(gap / 2, gap / 2)), QColor(56, 56, 64));
+    EXPECT_EQ(QColor(saved.pixel(gap / 2, gap / 2)), kMapGround);
     EXPECT_TRUE(messages.isEmpty());
 }
 
