@@ -55,7 +55,7 @@ DungeonMap::DungeonMap(ImageDocument& document, const Messages& messages, const 
     : document_(document), messages_(messages), columns_(columns) {
     setObjectName("DungeonMap");
     buildControls();
-    connect(&document_, &ImageDocument::imageOpened, this, &DungeonMap::readDungeon);
+    // An image opened loads its set as well, so the set's signal covers both.
     connect(&document_, &ImageDocument::roomSetLoaded, this, &DungeonMap::readDungeon);
     connect(&document_, &ImageDocument::imageWritten, this, &DungeonMap::readDungeon);
     connect(&document_, &ImageDocument::roomChanged, this, &DungeonMap::showRoomOf);
