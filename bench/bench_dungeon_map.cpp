@@ -42,14 +42,20 @@ struct MapSession {
         document.open(image);
         document.openRoom(0x30);
         map = std::make_unique<DungeonMap>(document, messages, columns);
+        map->show();
         target = QImage(map->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
         map->canvas()->render(&target);
     }
 };
 
+// Made on first use and let go before the application object goes: its windows need it to the end.
+std::unique_ptr<MapSession> shared;
+
 MapSession& session() {
-    static MapSession shared;
-    return shared;
+    if (!shared) {
+        shared = std::make_unique<MapSession>();
+    }
+    return *shared;
 }
 
 double wholeMs = 0;
@@ -68,6 +74,7 @@ double timed(benchmark::State& state, Run run) {
 
 void wholeMapDrawnAnew(benchmark::State& state) {
     MapSession& s = session();
+    const int drawnBefore = s.map->roomButton(0x7F)->pictureDraws();
     wholeMs = timed(state, [&] {
         for (int room = 0; room < kRoomsPerSet; ++room) {
             s.map->roomButton(room)->forgetPicture();
@@ -75,6 +82,10 @@ void wholeMapDrawnAnew(benchmark::State& state) {
         s.map->canvas()->render(&s.target);
         benchmark::DoNotOptimize(s.target.constBits());
     });
+    // Every run drew the last room's picture again, so the figure is of drawing, not of skipping it.
+    if (s.map->roomButton(0x7F)->pictureDraws() - drawnBefore != static_cast<int>(state.iterations())) {
+        state.SkipWithError("the rooms' pictures were not drawn on every run");
+    }
 }
 BENCHMARK(wholeMapDrawnAnew)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +103,10 @@ BENCHMARK(wholeMapPicturesKept)->Unit(benchmark::kMillisecond);
 void oneRoomChanged(benchmark::State& state) {
     MapSession& s = session();
     MapRoomButton* changed = s.map->roomButton(0x30);
-    bool locked = false;
+    // Each run changes the door: from locked to wall and back, starting from what the room has.
+    bool locked =
+        doorTypeOf(s.document.openRoom()->fields.door(Side::North), Side::North) == DoorType::Locked;
+    const int drawnBefore = changed->pictureDraws();
     oneRoomMs = timed(state, [&] {
         RoomFields fields = s.document.openRoom()->fields;
         fields.setDoor(Side::North, locked ? DoorType::Wall : DoorType::Locked);
@@ -101,6 +115,9 @@ void oneRoomChanged(benchmark::State& state) {
         s.map->canvas()->render(&s.target, changed->pos(), QRegion(changed->geometry()));
         benchmark::DoNotOptimize(s.target.constBits());
     });
+    if (changed->pictureDraws() - drawnBefore != static_cast<int>(state.iterations())) {
+        state.SkipWithError("the changed room's picture was not drawn on every run");
+    }
 }
 BENCHMARK(oneRoomChanged)->Unit(benchmark::kMicrosecond);
 
@@ -119,6 +136,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     using namespace varnel::bench;
+    shared.reset();
     bool met = true;
     if (wholeMs > 0) {
         std::printf("\nwhole map, every room drawn anew: %.2f ms (target under %.0f ms)\n", wholeMs,
