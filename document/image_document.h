@@ -1,5 +1,6 @@
 #pragma once
 
+#include "romdata/dungeon_check.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
 #include "romdata/room_record.h"
@@ -11,10 +12,12 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace varnel {
 
@@ -161,6 +164,14 @@ public:
     // Whether any record the windows hold differs from the file: the open room, level or layout. What the
     // file holds is then not all the user sees.
     bool hasUnsavedEdits() const { return roomModified() || levelModified() || layoutModified(); }
+
+    // --- the dungeon as the file holds it, for the views of the whole dungeon ---
+
+    // All 42 layouts, in one open; a level record of a quest; the findings of the dungeon check. Each reads
+    // the open image now, unsaved edits unseen, and throws ImageError when it cannot.
+    std::array<LayoutColumns, kLayoutCount> readLayouts() const;
+    LevelRecord readLevel(int quest, int level) const;
+    std::vector<DungeonFinding> checkImage() const;
 
     // --- histories ---
 

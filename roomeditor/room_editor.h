@@ -1,6 +1,7 @@
 #pragma once
 
 #include "artwork/door_kinds.h"
+#include "artwork/room_painter.h"
 #include "romdata/layout_table.h"
 #include "romdata/room_record.h"
 #include "romdata/side.h"
@@ -77,6 +78,7 @@ private:
     RoomRecord drawnRecord_;       // its bytes, modified mark and layout columns as drawn
     bool drawnModified_ = false;
     LayoutColumns drawnCodes_{};
+    RoomPainter roomPainter_;
 
     PictureBox* ItemStashPic = nullptr;
     PictureBox* TunnelPic = nullptr;

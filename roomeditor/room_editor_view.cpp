@@ -3,6 +3,7 @@
 
 #include "artwork/artwork.h"
 #include "artwork/room_geometry.h"
+#include "artwork/room_painter.h"
 #include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -28,6 +30,7 @@ PictureBox* makePicture(QWidget* parent, const QString& name, const geometry::Pi
     box->setObjectName(name);
     box->setGeometry(place.box);
     box->setAccessibleName(spoken);
+    box->setDrawnByWindow(true);
     return box;
 }
 
@@ -112,11 +115,30 @@ void RoomEditor::buildControls() {
     ItemStashPic->hide();
 }
 
-// The room's floor and grid lines are black; the pictures are drawn against them.
+// The room is drawn by the one room painter, from what the boxes show: the pictures the columns hold, the
+// door picture shown on each side (none while the door dialog asks for that side) and the full-room picture
+// shown, so that the map and this window draw a room alike.
 void RoomEditor::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    RoomLook look;
+    for (std::size_t i = 0; i < Column.size(); ++i) {
+        look.columns[i] = Column[i]->pixmap();
+    }
+    for (const Side side : kSides) {
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            if (!doorPicture(side, kind)->isHidden()) {
+                look.doors[sideIndex(side)] = kind;
+            }
+        }
+    }
+    if (!TunnelPic->isHidden()) {
+        look.fullRoom = RoomLook::FullRoom::Tunnel;
+    } else if (!ItemStashPic->isHidden()) {
+        look.fullRoom = RoomLook::FullRoom::ItemStash;
+    }
     QPainter painter(this);
-    painter.fillRect(geometry::fullRoomBox().box, Qt::black);
+    painter.setClipRegion(event->region());
+    roomPainter_.paint(painter, geometry::fullRoomBox().box, look);
 }
 
 void RoomEditor::drawLayout(const RoomRecord& record) {

@@ -48,8 +48,11 @@ protected:
     // The close box only hides the grid: it holds the selection, which the menus rely on.
     void closeEvent(QCloseEvent* event) override;
 
-private slots:
+public slots:
+    // Selects a room as a click on its cell does.
     void selectRoom(int room);
+
+private slots:
     void openRoom(int room);
     void openSelectedRoom();
     void showOpenRoom();

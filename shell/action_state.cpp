@@ -32,6 +32,7 @@ void Application::updateActions() {
     items.saveRoom->setEnabled(document_.openRoom().has_value());
     items.editorMenu->setEnabled(open);
     items.columnEditor->setEnabled(open);
+    items.dungeonMap->setEnabled(open);
     items.dungeonProperties->setEnabled(open);
     for (int s = 1; s <= kRoomSetCount; ++s) {
         items.roomSets.at(static_cast<std::size_t>(s - 1))->setChecked(s == set);

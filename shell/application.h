@@ -75,6 +75,8 @@ public:
     // "Save (Current Room only)": what the exit boxes hold, then the room.
     void saveRoom();
     void openColumnEditor();
+    // "Dungeon Map": the map of the active room set, built the first time.
+    void openDungeonMap();
     void quitColumnEditor();
     // Shows the properties of a level of the active room set's quest in the modal level dialog and returns
     // when it has closed.

@@ -3,6 +3,7 @@
 
 #include "columns/column_editor.h"
 #include "document/record_clipboard.h"
+#include "dungeonmap/dungeon_map.h"
 #include "levels/level_dialog.h"
 #include "roomdialogs/layout_dialog.h"
 #include "roomdialogs/room_properties.h"
@@ -223,6 +224,10 @@ void Application::closeRoomWindows(QWidget* closed) {
     } else {
         other->close();
     }
+}
+
+void Application::openDungeonMap() {
+    messages_.attempt(&mainWindow(), [this] { showChild(&window<DungeonMap>()); });
 }
 
 void Application::openRoomOfSet(int set, int room) {

@@ -32,6 +32,7 @@ struct MenuItems {
     QAction* editorMenu = nullptr;
     std::array<QAction*, 4> roomSets{};  // room sets 1 to 4
     QAction* columnEditor = nullptr;
+    QAction* dungeonMap = nullptr;
     QAction* dungeonProperties = nullptr;
     std::array<QAction*, 9> levels{};  // "Level 1" to "Level 9"
     QAction* about = nullptr;

@@ -53,6 +53,7 @@ void MainWindow::buildMenus(QUndoGroup& histories) {
 
     QMenu* tools = addMenu(menuBar(), "Tools", "Tools_Menu");
     items_.columnEditor = addItem(tools, "Column Editor", "Column_Editor_Menu");
+    items_.dungeonMap = addItem(tools, "Dungeon Map", "Dungeon_Map_Menu", Qt::CTRL | Qt::Key_M);
     QMenu* levels = addMenu(tools, "Dungeon Properties", "DPM");
     items_.dungeonProperties = levels->menuAction();
     for (int level = 1; level <= 9; ++level) {

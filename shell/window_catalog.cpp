@@ -4,6 +4,7 @@
 
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
+#include "dungeonmap/dungeon_map.h"
 #include "levels/level_dialog.h"
 #include "roomdialogs/layout_dialog.h"
 #include "roomdialogs/room_properties.h"
@@ -112,6 +113,24 @@ std::vector<WindowDeclaration> Application::windowCatalog() {
             // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.
             [](QMdiSubWindow& editor) { editor.move(0, 0); }),
         declareWindow<WarningsWindow>(Placement::Dialog, [=] { return new WarningsWindow(frame()); }),
+        declareWindow<DungeonMap>(
+            Placement::Child,
+            [this] {
+                auto* map = new DungeonMap(document_, messages_, columnPictures());
+                QObject::connect(map, &DungeonMap::roomSelected, map,
+                                 [this](int room) { window<RoomGrid>().selectRoom(room); });
+                QObject::connect(map, &DungeonMap::roomOpenRequested, map,
+                                 [this](int set, int room) { openRoomOfSet(set, room); });
+                return map;
+            },
+            // Top left and no larger than the workspace, where its first rooms are in view however small the
+            // frame; the user resizes it or fits the map to it.
+            [](QMdiSubWindow& map) {
+                map.move(0, 0);
+                if (const QMdiArea* workspace = map.mdiArea()) {
+                    map.resize(map.size().boundedTo(workspace->size()));
+                }
+            }),
         declareWindow<RoomGrid>(Placement::FixedChild,
                                 [this] {
                                     auto* grid = new RoomGrid(document_, messages_);

@@ -12,6 +12,9 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
+    if (drawnByWindow_) {
+        return;
+    }
     const QPixmap shown = pixmap();
     if (shown.isNull()) {
         QLabel::paintEvent(event);

@@ -13,6 +13,10 @@ class PictureBox : public QLabel {
 public:
     explicit PictureBox(QWidget* parent);
 
+    // The window draws the pictures of its boxes itself, all at once (the room editor, through the room
+    // painter): the box keeps its picture, its place and its clicks, and paints nothing of its own.
+    void setDrawnByWindow(bool drawn) { drawnByWindow_ = drawn; }
+
 signals:
     void clicked();
 
@@ -23,6 +27,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool drawnByWindow_ = false;
 };
 
 }  // namespace varnel

@@ -3,7 +3,8 @@ open-file dialog, choose a room set, select rooms, save the room set untouched, 
 a layout in the column editor and save it with Ctrl+S, open a room from the grid and change a door (undone
 with Ctrl+Z and redone in the "Jump to room" box, where a click leaves the keyboard focus), its enemies and
 its layout (undone and redone from the Edit menu and the keyboard) and save it, have another
-program change the saved room in the file and see the editor's next save of it refused, look at the About
+program change the saved room in the file and see the editor's next save of it refused, open a room from
+the dungeon map with a double-click, look at the About
 box, leave through the menu; then compare the image with the original byte for byte, and check it from the
 command line with --check. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
 session adds steps and the bytes they are meant to change.
@@ -27,6 +28,7 @@ from editor_steps import (MAIN_WINDOW, choose_room_set, edit_room_without_select
 from framebuffer import Framebuffer
 from layout_steps import edit_layout
 from level_steps import edit_level
+from map_steps import open_room_from_map
 from room_steps import (RoomEdit, change_door, change_enemy, choose_layout, open_room,
                         save_refused_after_another_program, save_room, undo_door_in_jump_box)
 
@@ -60,6 +62,8 @@ def session(d, image, original):
     undo_and_redo(d, main, "Layout 1B")
     changed |= save_room(d, room)
     changed |= save_refused_after_another_program(d, room, image)
+    # The map of the set opens its room 11 in the room editor; nothing is written.
+    open_room_from_map(d, main, "2nd Quest Dungeons 7-9", room_set=4, room=0x11)
 
     look_at_about_box(d, main)
     exit_editor(d, main)

@@ -44,6 +44,7 @@ const QStringList kFrameMenus = QStringList{"File",
                                             "  Select Set (set_selecter)",
                                             "Tools",
                                             "  Column Editor (Column_Editor_Menu)",
+                                            "  Dungeon Map (Dungeon_Map_Menu)",
                                             "  Dungeon Properties (DPM)",
                                             "Help",
                                             "  About (About_Menu)"};

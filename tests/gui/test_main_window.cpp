@@ -82,7 +82,9 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
                 {"2nd Quest Dungeons 1-6", "D2_1"},
                 {"2nd Quest Dungeons 7-9", "D2_2"}});
     expectMenu(&frame(), "Tools_Menu", "Tools",
-               {{"Column Editor", "Column_Editor_Menu"}, {"Dungeon Properties", "DPM"}});
+               {{"Column Editor", "Column_Editor_Menu"},
+                {"Dungeon Map", "Dungeon_Map_Menu"},
+                {"Dungeon Properties", "DPM"}});
     expectMenu(&frame(), "DPM", "Dungeon Properties",
                {{"Level 1", "LP(1)"},
                 {"Level 2", "LP(2)"},
@@ -97,6 +99,7 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
 
     EXPECT_TRUE(action("dash_0")->isSeparator());
     EXPECT_EQ(action("Save_Cur_Menu")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(action("Dungeon_Map_Menu")->shortcut(), QKeySequence("Ctrl+M"));
 }
 
 // Whether the user can use an item: it and every menu on the way to it are enabled. An item of its own
@@ -148,6 +151,7 @@ TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
                                            {"D2_1", false, false},
                                            {"D2_2", false, false},
                                            {"Column_Editor_Menu", false, false},
+                                           {"Dungeon_Map_Menu", false, false},
                                            {"DPM", false, false}};
     expectStates(*this, states, "start");
     // Behind the disabled "Dungeon Properties" the level items already hold the states of room set 1, which
@@ -191,6 +195,7 @@ TEST_P(RoomSetChoice, ChecksOnlyItsItemEnablesItsLevelsAndLoadsItsRooms) {
     expectStates(*this,
                  {{"Editor_Menu", true, false},
                   {"Column_Editor_Menu", true, false},
+                  {"Dungeon_Map_Menu", true, false},
                   {"DPM", true, false},
                   {"Save_Cur_Menu", false, false}},
                  choice.item);

@@ -1,0 +1,390 @@
+// The dungeon map: its rooms and marks as the image holds them, following every kind of change of the
+// document, the way into the room grid and the room editor, the zoom, the picture it saves, and how screen
+// readers and scaled screens meet it. Run as well with QT_SCALE_FACTOR 1.5 and 2 (tests/CMakeLists.txt).
+
+#include "tests/gui/room_editor_fixture.h"
+
+#include "artwork/artwork.h"
+#include "artwork/room_geometry.h"
+#include "artwork/room_painter.h"
+#include "dungeonmap/dungeon_map.h"
+#include "dungeonmap/map_room_button.h"
+#include "romdata/level_record.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QWheelEvent>
+
+namespace varnel::test {
+namespace {
+
+class DungeonMapTest : public RoomEditorTest {
+public:
+    DungeonMap& openMap() {
+        if (!doc().isOpen()) {
+            openRom(image);
+        }
+        action("Dungeon_Map_Menu")->trigger();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        DungeonMap& map = app.window<DungeonMap>();
+        drawAll();
+        return map;
+    }
+    DungeonMap& map() { return app.window<DungeonMap>(); }
+    MapRoomButton* room(int number) { return map().roomButton(number); }
+    QString name(int number) { return room(number)->accessibleName(); }
+    // Paints every room as the screen would.
+    void drawAll() { (void)map().canvas()->grab(); }
+    std::vector<int> draws() {
+        std::vector<int> counts;
+        for (int r = 0; r < 128; ++r) {
+            counts.push_back(room(r)->pictureDraws());
+        }
+        return counts;
+    }
+    // The rooms drawn again since `before`.
+    std::vector<int> drawnSince(const std::vector<int>& before) {
+        drawAll();
+        std::vector<int> drawn;
+        const std::vector<int> now = draws();
+        for (int r = 0; r < 128; ++r) {
+            if (now[static_cast<std::size_t>(r)] != before[static_cast<std::size_t>(r)]) {
+                drawn.push_back(r);
+            }
+        }
+        return drawn;
+    }
+    LevelRecord levelOnDisk(int quest, int level) { return readLevelRecord(image, quest, level); }
+};
+
+TEST_F(DungeonMapTest, OpensFromTheToolsMenuAndNamesItsSet) {
+    EXPECT_FALSE(action("Dungeon_Map_Menu")->isEnabled());
+    DungeonMap& shown = openMap();
+    EXPECT_EQ(shown.objectName(), "DungeonMap");
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.windowTitle(), "Dungeon Map: 1st Quest Dungeons 1-6");
+    action("D2_2")->trigger();
+    EXPECT_EQ(shown.windowTitle(), "Dungeon Map: 2nd Quest Dungeons 7-9");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+TEST(MapMarks, ComeFromTheLevelRecordsOfTheSet) {
+    SetRecords records{};
+    records[0x20].roomLayout = kTunnelLayout;
+    records[0x21].roomLayout = kItemStashLayout;
+    records[0x22].roomLayout = 0x05;
+    SetLevels levels;
+    LevelRecord first;
+    first.entrance = 0x10;
+    first.compass = 0x11;
+    first.boss = 0x12;
+    first.stairs = {0x20, 0x21, 0x22, 0x90, 0xFF, 0x20, 0xFF, 0xFF, 0xFF, 0xFF};
+    levels[0] = first;
+    LevelRecord third;
+    third.entrance = 0x10;
+    third.compass = 0x85;  // off the grid: no mark
+    third.boss = 0x7F;
+    third.stairs.fill(0xFF);
+    levels[2] = third;
+    using K = RoomMark::Kind;
+    const auto marks = marksOfLevels(levels, records);
+    EXPECT_EQ(marks[0x10], (std::vector<RoomMark>{{K::Entrance, 1}, {K::Entrance, 3}}));
+    EXPECT_EQ(marks[0x11], (std::vector<RoomMark>{{K::Compass, 1}}));
+    EXPECT_EQ(marks[0x12], (std::vector<RoomMark>{{K::Boss, 1}}));
+    EXPECT_EQ(marks[0x20], (std::vector<RoomMark>{{K::Tunnel, 1}, {K::Tunnel, 1}}));
+    EXPECT_EQ(marks[0x21], (std::vector<RoomMark>{{K::ItemStash, 1}}));
+    EXPECT_TRUE(marks[0x22].empty());
+    EXPECT_EQ(marks[0x7F], (std::vector<RoomMark>{{K::Boss, 3}}));
+    EXPECT_EQ(markText({K::ItemStash, 4}), "item stash of level 4");
+    EXPECT_EQ(markLabel({K::Compass, 7}), "C7");
+}
+
+// Every level of the set, read from the file: each of its rooms carries its marks in its name.
+TEST_F(DungeonMapTest, MarksEveryLevelOfTheSetOnItsRooms) {
+    for (const auto& [set, items] : std::vector<std::pair<int, const char*>>{{1, "D1_1"}, {4, "D2_2"}}) {
+        openMap();
+        action(items)->trigger();
+        for (int level = 1; level <= 9; ++level) {
+            if (!roomSetHoldsLevel(set, level)) {
+                continue;
+            }
+            const LevelRecord record = levelOnDisk(questOfRoomSet(set), level);
+            const QString of = QString(" of level %1").arg(level);
+            EXPECT_TRUE(name(record.entrance).contains("entrance" + of))
+                << name(record.entrance).toStdString();
+            EXPECT_TRUE(name(record.compass).contains("compass room" + of)) << level;
+            EXPECT_TRUE(name(record.boss).contains("boss room" + of)) << level;
+            EXPECT_TRUE(room(record.boss)->toolTip().contains("Boss room" + of) ||
+                        room(record.boss)->toolTip().contains("boss room" + of));
+        }
+    }
+    action("D1_1")->trigger();
+    EXPECT_TRUE(name(demo::kTunnelRoom.room).contains("tunnel of level 1")) << name(0x53).toStdString();
+    EXPECT_TRUE(name(demo::kItemStashRoom.room).contains("item stash of level 1"));
+}
+
+TEST_F(DungeonMapTest, NamesRoomsForScreenReadersAndHover) {
+    openMap();
+    // Room 30 has a locked door to the east.
+    const QString locked = name(demo::kDoorExamples[5].at.room);
+    EXPECT_TRUE(locked.startsWith("Room 30: layout ")) << locked.toStdString();
+    EXPECT_TRUE(locked.contains(", east Locked,")) << locked.toStdString();
+    const QRegularExpression shape(
+        "^Room 30: layout [0-9A-F]{2}, north [A-Za-z ]+, east Locked, south [A-Za-z ]+, west [A-Za-z ]+");
+    EXPECT_TRUE(shape.match(locked).hasMatch()) << locked.toStdString();
+    EXPECT_TRUE(name(0x53).startsWith("Room 53: tunnel, exits to rooms 50 and 30"));
+    const QString tip = room(demo::kBossRoom.room)->toolTip();
+    EXPECT_TRUE(tip.startsWith("Room 32\n")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("East: Shutters")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Enemies: Aquamantis")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Item: ")) << tip.toStdString();
+
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(room(0x30));
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), locked);
+    EXPECT_FALSE(spoken->text(QAccessible::Description).isEmpty());
+    ASSERT_NE(spoken->actionInterface(), nullptr);
+    EXPECT_TRUE(spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // Pressed by assistive technology, the room is selected in the grid as a click selects it.
+    spoken->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    for (int wait = 0; wait < 50 && grid().selectedRoom() != 0x30; ++wait) {
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(grid().selectedRoom(), 0x30);
+}
+
+TEST_F(DungeonMapTest, MarksTheRoomsTheCheckFindsFaultWith) {
+    patchRoom(demo::kNoLayoutRoom.set, demo::kNoLayoutRoom.room, demo::noLayoutRoomRecord());
+    const std::vector<DungeonFinding> findings = checkDungeonImage(image);
+    const auto finding = std::find_if(findings.begin(), findings.end(), [](const DungeonFinding& f) {
+        return f.room == demo::kNoLayoutRoom.room && f.set == demo::kNoLayoutRoom.set;
+    });
+    ASSERT_NE(finding, findings.end());
+    openMap();
+    action("D2_2")->trigger();
+    const QString said = QString::fromStdString(finding->sentence);
+    EXPECT_TRUE(name(demo::kNoLayoutRoom.room).contains("error: " + said))
+        << name(demo::kNoLayoutRoom.room).toStdString();
+    EXPECT_TRUE(room(demo::kNoLayoutRoom.room)->toolTip().contains("Error: " + said));
+    // The demo's own rooms are clean.
+    EXPECT_FALSE(name(demo::kNoLayoutRoom.room + 1).contains("error"));
+    // Drawn with the red frame of an error.
+    const QImage drawn = room(demo::kNoLayoutRoom.room)->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, 0)), QColor(230, 20, 20));
+}
+
+TEST_F(DungeonMapTest, FollowsAnEditOfTheOpenRoomAndRedrawsOnlyIt) {
+    openRoom(demo::kDoorExamples[5].at);
+    openMap();
+    const int edited = demo::kDoorExamples[5].at.room;
+    EXPECT_FALSE(name(edited).contains("unsaved"));
+    std::vector<int> before = draws();
+    RoomFields fields = shownRoom();
+    fields.setDoor(Side::East, DoorType::Bombable);
+    doc().editRoomFields(fields, "East Door: Bombable");
+    EXPECT_EQ(drawnSince(before), std::vector<int>{edited});
+    EXPECT_TRUE(name(edited).contains("east Bombable")) << name(edited).toStdString();
+    EXPECT_TRUE(name(edited).endsWith("; unsaved edits"));
+    const QImage drawn = room(edited)->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(drawn.width() - 2, 1)), QColor(255, 220, 0));  // the corner of unsaved edits
+
+    before = draws();
+    action("Save_Cur_Menu")->trigger();
+    EXPECT_FALSE(name(edited).contains("unsaved"));
+    EXPECT_TRUE(drawnSince(before).empty());  // the picture stays; only the corner goes
+    EXPECT_TRUE(name(edited).contains("east Bombable"));
+}
+
+TEST_F(DungeonMapTest, FollowsASavedRoomSet) {
+    openRoom(1, 0x01);
+    openMap();
+    RoomFields fields = shownRoom();
+    fields.setDoor(Side::North, DoorType::Locked);
+    doc().editRoomFields(fields, "North Door: Locked");
+    EXPECT_TRUE(name(0x01).contains("unsaved"));
+    action("Save_Menu")->trigger();
+    EXPECT_FALSE(name(0x01).contains("unsaved"));
+    EXPECT_TRUE(name(0x01).contains("north Locked"));
+}
+
+TEST_F(DungeonMapTest, FollowsALayoutSavedInTheColumnEditor) {
+    openMap();
+    const std::uint8_t layout = layoutNumberOf(doc().roomSet().room(0x30));
+    std::vector<int> using_;
+    for (int r = 0; r < 128; ++r) {
+        if (layoutNumberOf(doc().roomSet().room(static_cast<std::int16_t>(r))) == layout) {
+            using_.push_back(r);
+        }
+    }
+    const std::vector<int> before = draws();
+    doc().loadLayout(layout, LayoutLoad::MakeCurrent);
+    LayoutColumns codes = doc().openLayout()->codes;
+    codes[0] = codes[0] == 0x30 ? 0x31 : 0x30;
+    doc().editLayout(codes, "Column 1");
+    // Edited, not saved: the map shows the layout as the file holds it.
+    EXPECT_TRUE(drawnSince(before).empty());
+    ASSERT_TRUE(doc().saveLayout());
+    EXPECT_EQ(drawnSince(before), using_);
+    EXPECT_EQ(room(0x30)->shown().codes, codes);
+}
+
+TEST_F(DungeonMapTest, FollowsASavedLevel) {
+    openMap();
+    const LevelRecord record = levelOnDisk(1, 1);
+    const std::uint8_t newBoss = record.boss == 0x00 ? 0x01 : 0x00;
+    doc().openLevel(1);
+    LevelRecord changed = record;
+    changed.boss = newBoss;
+    doc().editLevel(changed, "Boss");
+    EXPECT_TRUE(name(record.boss).contains("boss room of level 1"));
+    doc().saveLevel();
+    EXPECT_FALSE(name(record.boss).contains("boss room of level 1"));
+    EXPECT_TRUE(name(newBoss).contains("boss room of level 1")) << name(newBoss).toStdString();
+}
+
+TEST_F(DungeonMapTest, FollowsAnotherSetAndAnotherImage) {
+    openMap();
+    action("D1_2")->trigger();
+    EXPECT_EQ(room(0x03)->shown().record, doc().roomSet().room(0x03));
+    EXPECT_EQ(doc().roomSet().roomSet(), 2);
+
+    // Another image, whose room 05 of set 2 has another layout.
+    const std::filesystem::path first = image;
+    image = dir.path() / "other.nes";
+    std::filesystem::copy_file(first, image);
+    RoomRecord other = roomOnDisk(2, 0x05);
+    other.roomLayout =
+        static_cast<std::uint8_t>((other.roomLayout & 0xC0) | ((layoutNumberOf(other) + 1) % 0x2A));
+    patchRoom(2, 0x05, other);
+    openRom(image);
+    EXPECT_EQ(room(0x05)->shown().record, other);
+    const QString layout = QString::fromStdString(byteToHex(layoutNumberOf(other)));
+    EXPECT_TRUE(name(0x05).startsWith("Room 05: layout " + layout) || isSpecialLayout(layoutNumberOf(other)))
+        << name(0x05).toStdString();
+}
+
+TEST_F(DungeonMapTest, AClickSelectsInTheGridAndADoubleClickOrEnterOpensTheRoom) {
+    openMap();
+    QTest::mouseClick(room(0x23), Qt::LeftButton);
+    EXPECT_EQ(grid().selectedRoom(), 0x23);
+    EXPECT_EQ(grid().cell(0x23)->color(), kCellGreen);
+    EXPECT_EQ(QApplication::focusWidget(), room(0x23));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(grid().selectedRoom(), 0x24);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid().selectedRoom(), 0x34);
+    EXPECT_EQ(QApplication::focusWidget(), room(0x34));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(shownRoomNumber(), 0x34);
+    EXPECT_TRUE(editor().isVisible());
+
+    QTest::mouseDClick(room(0x12), Qt::LeftButton);
+    EXPECT_EQ(shownRoomNumber(), 0x12);
+    EXPECT_EQ(editor().windowTitle(), RoomEditor::caption(1, 0x12));
+    // The grid's edge stops the arrows.
+    QTest::mouseClick(room(0x00), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(grid().selectedRoom(), 0x00);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+}
+
+TEST_F(DungeonMapTest, ZoomsByKeysWheelAndToFit) {
+    openMap();
+    QTest::mouseClick(room(0x00), Qt::LeftButton);
+    EXPECT_EQ(map().zoom(), DungeonMap::kFirstZoom);
+    const QSize small = room(0x00)->size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(map().zoom(), 6);
+    EXPECT_EQ(room(0x00)->size(), DungeonMap::roomSize(6));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(map().zoom(), 2);
+    EXPECT_LT(room(0x00)->width(), small.width());
+    // Every place scales together: room 01 starts one room and one gap after room 00.
+    EXPECT_EQ(room(0x01)->x() - room(0x00)->x(), DungeonMap::roomSize(2).width() + DungeonMap::gap(2));
+
+    auto* viewport = map().findChild<QScrollArea*>("MapScroll")->viewport();
+    QWheelEvent up(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
+                   Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &up);
+    EXPECT_EQ(map().zoom(), 4);
+
+    // Fit: the largest zoom at which the whole map is in view.
+    map().parentWidget()->resize(1400, 800);
+    QCoreApplication::sendPostedEvents();
+    map().setZoom(2);
+    map().fitToWindow();
+    const QSize space = map().findChild<QScrollArea*>("MapScroll")->maximumViewportSize();
+    const auto whole = [](int zoom) {
+        const QSize room = DungeonMap::roomSize(zoom);
+        const int gap = DungeonMap::gap(zoom);
+        return QSize(16 * room.width() + 17 * gap, 8 * room.height() + 9 * gap);
+    };
+    EXPECT_EQ(map().canvas()->size(), whole(map().zoom()));
+    EXPECT_LE(map().canvas()->width(), space.width());
+    EXPECT_LE(map().canvas()->height(), space.height());
+    EXPECT_GT(map().zoom(), 2);
+    const auto larger = std::upper_bound(DungeonMap::kZooms.begin(), DungeonMap::kZooms.end(), map().zoom());
+    ASSERT_NE(larger, DungeonMap::kZooms.end());
+    EXPECT_TRUE(whole(*larger).width() > space.width() || whole(*larger).height() > space.height());
+}
+
+TEST_F(DungeonMapTest, SavesAPictureAtOnePixelPerRoomPixel) {
+    openMap();
+    const QString path = QString::fromStdString((dir.path() / "map.png").string());
+    ASSERT_TRUE(map().writeMapImage(path));
+    QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    const int gap = DungeonMap::gap(32);
+    EXPECT_EQ(saved.size(), QSize(16 * 513 + 17 * gap, 8 * 353 + 9 * gap));
+    // Room 53 is the tunnel: its picture, unscaled, at its place.
+    const QPoint tunnel(gap + 3 * (513 + gap), gap + 5 * (353 + gap));
+    const QImage tunnelPicture = artwork::tunnelPicture().toImage();
+    for (const QPoint inPicture : {QPoint(100, 100), QPoint(400, 200), QPoint(250, 300)}) {
+        EXPECT_EQ(saved.pixel(tunnel + QPoint(1, 1) + inPicture), tunnelPicture.pixel(inPicture));
+    }
+    // Room 32's east door is shutters: the door picture where the editor shows it, unshaded.
+    ASSERT_FALSE(decodeRoomRecord(doc().roomSet().room(0x32)).darkRoom);
+    const QPoint boss(gap + 2 * (513 + gap), gap + 3 * (353 + gap));
+    const QImage shutters = artwork::doorPicture(Side::East, DoorKind::Shutters).toImage();
+    const QPoint door = geometry::doorBox(Side::East).pictureOrigin() - geometry::fullRoomBox().box.topLeft();
+    EXPECT_EQ(saved.pixel(boss + door + QPoint(20, 50)), shutters.pixel(20, 50));
+    // Between the rooms, the map's ground.
+    EXPECT_EQ(QColor(saved.pixel(gap / 2, gap / 2)), kMapGround);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DungeonMapTest, AFailedSaveOfThePictureIsToldAndWritesNothing) {
+    openMap();
+    const std::filesystem::path missing = dir.path() / "no such folder" / "map.png";
+    EXPECT_FALSE(map().writeMapImage(QString::fromStdString(missing.string())));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The map image could not be saved as ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("map.png"));
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// On a screen scaled 1.5x or 2x (QT_SCALE_FACTOR) a room is drawn in the screen's own pixels: no picture is
+// stretched, so a door's symbol keeps its exact colour and a room's picture has the screen's pixel count.
+TEST_F(DungeonMapTest, RoomsAreDrawnInTheScreensOwnPixels) {
+    openMap();
+    MapRoomButton* locked = room(demo::kDoorExamples[5].at.room);
+    const qreal ratio = locked->devicePixelRatioF();
+    const QImage drawn = locked->grab().toImage();
+    EXPECT_EQ(drawn.width(), static_cast<int>(std::lround(locked->width() * ratio)));
+    EXPECT_EQ(drawn.height(), static_cast<int>(std::lround(locked->height() * ratio)));
+    const QRect east =
+        geometry::doorBox(Side::East).inner().translated(-geometry::fullRoomBox().box.topLeft());
+    const QPoint middle(static_cast<int>(east.center().x() * drawn.width() / 513.0),
+                        static_cast<int>(east.center().y() * drawn.height() / 353.0));
+    EXPECT_EQ(QColor(drawn.pixel(middle)), RoomPainter::symbolColour(DoorKind::Locked)) << "ratio " << ratio;
+    // Each room lies at the same place in logical pixels, whatever the ratio.
+    EXPECT_EQ(room(0x11)->pos(), QPoint(2 * DungeonMap::gap(4) + DungeonMap::roomSize(4).width(),
+                                        2 * DungeonMap::gap(4) + DungeonMap::roomSize(4).height()));
+}
+
+}  // namespace
+}  // namespace varnel::test
