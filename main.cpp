@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
         return *status;
     }
     QApplication qt(argc, argv);
+    // Lets the desktop match the windows with the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName("org.varnel.DungeonEditor");
     varnel::Application editor;
     return editor.run(start.image);
 }

@@ -57,7 +57,7 @@ AboutBox::AboutBox(const Messages& messages, SystemInfo& systemInfo, QWidget* pa
 
     picIcon = new QLabel(this);
     picIcon->setObjectName("picIcon");
-    picIcon->setPixmap(applicationPixmap(48));
+    picIcon->setPixmap(applicationPixmap(48, devicePixelRatioF()));
     picIcon->setFixedSize(48, 48);
     picIcon->setAccessibleName("Varnel Dungeon Editor icon");
     lblTitle = makeLabel(this, "lblTitle");

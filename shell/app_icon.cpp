@@ -2,11 +2,15 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace varnel {
 
-QPixmap applicationPixmap(int size) {
-    QPixmap pixmap(size, size);
+QPixmap applicationPixmap(int size, qreal ratio) {
+    const int pixels = qCeil(size * ratio);
+    QPixmap pixmap(pixels, pixels);
+    // The painter then draws in the icon's own units, at the device's resolution.
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +43,8 @@ QPixmap applicationPixmap(int size) {
 
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {16, 32, 64}) {
+    // Sizes for menus, title bars and task bars on screens scaled up to twice.
+    for (int size : {16, 24, 32, 48, 64, 128}) {
         icon.addPixmap(applicationPixmap(size));
     }
     return icon;

@@ -63,10 +63,19 @@ void ColumnBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+// QLabel would hand the picture to QIcon, which smooths it to the screen's pixel ratio and blurs the pixel
+// art; drawn here, it is scaled pixel for pixel, as the room editor's pictures are.
 void ColumnBox::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QPixmap shown = pixmap();
+    if (!shown.isNull()) {
+        painter.save();
+        painter.setClipRect(contentsRect());
+        painter.drawPixmap(contentsRect().topLeft(), shown);
+        painter.restore();
+    }
     if (hasFocus()) {
-        QPainter painter(this);
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.rect = contentsRect().adjusted(2, 2, -2, -2);

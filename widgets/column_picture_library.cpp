@@ -6,8 +6,10 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
 
 #include <stdexcept>
 
@@ -20,12 +22,16 @@ constexpr int kColumnPictureWidth = 31;
 constexpr int kColumnPictureHeight = 223;
 
 // A column-sized picture that is plainly not floor: a user who sees it knows the byte names no picture rather
-// than suspecting a drawing fault.
+// than suspecting a drawing fault. Its label is text, drawn for the sharpest screen there is, so that it is
+// not an enlarged blur on a scaled one.
 QPixmap hatchedColumn() {
-    QPixmap drawn(kColumnPictureWidth, kColumnPictureHeight);
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    QPixmap drawn(qCeil(kColumnPictureWidth * ratio), qCeil(kColumnPictureHeight * ratio));
+    drawn.setDevicePixelRatio(ratio);
     drawn.fill(QColor(48, 48, 48));
     QPainter painter(&drawn);
-    painter.fillRect(drawn.rect(), QBrush(QColor(200, 60, 60), Qt::BDiagPattern));
+    painter.fillRect(QRect(0, 0, kColumnPictureWidth, kColumnPictureHeight),
+                     QBrush(QColor(200, 60, 60), Qt::BDiagPattern));
     return drawn;
 }
 
