@@ -141,11 +141,21 @@ void RoomPainter::drawPiece(QPainter& painter, const QRect& target, const QRect&
     if (picture.isNull()) {
         return;
     }
+    // A picture drawn for a scaled screen has more pixels than room pixels; its place is in room pixels.
+    const qreal ratio = picture.devicePixelRatio();
     const QPoint origin = box.topLeft() + QPoint(1, 1);
-    const QRect visible = box.adjusted(1, 1, -1, -1) & QRect(origin, picture.size());
-    const QRect source = visible.translated(-origin);
+    const QRect visible =
+        box.adjusted(1, 1, -1, -1) & QRect(origin, picture.deviceIndependentSize().toSize());
+    const QRect inRoom = visible.translated(-origin);
+    const QRect source((QPointF(inRoom.topLeft()) * ratio).toPoint(),
+                       (QSizeF(inRoom.size()) * ratio).toSize());
     if (target.width() == kWidth && target.height() == kHeight) {
-        painter.drawPixmap(target.topLeft() + visible.topLeft(), picture, source);
+        // Whole and clipped, as a picture box shows it: on a scaled screen a picture's last pixels may fall
+        // in part outside the box.
+        painter.save();
+        painter.setClipRect(visible.translated(target.topLeft()), Qt::IntersectClip);
+        painter.drawPixmap(target.topLeft() + origin, picture);
+        painter.restore();
         return;
     }
     const QRect drawn = mapped(visible, target);
@@ -160,10 +170,11 @@ void RoomPainter::drawPiece(QPainter& painter, const QRect& target, const QRect&
         if (scaled_.size() > 4096) {
             scaled_.clear();
         }
-        found = scaled_
-                    .emplace(key, picture.copy(source).scaled(drawn.size(), Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation))
-                    .first;
+        // Drawn pixel for pixel into the target's pixels.
+        QPixmap piece =
+            picture.copy(source).scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        piece.setDevicePixelRatio(1);
+        found = scaled_.emplace(key, piece).first;
     }
     painter.drawPixmap(drawn.topLeft(), found->second);
 }

@@ -1,6 +1,7 @@
 // The one room painter against the room editor: the editor draws a room pixel for pixel as its picture boxes
 // drew it on their own, and the painter draws the same picture from the room's record, its layout's codes and
-// the pictures, which is how the dungeon map draws it.
+// the pictures, which is how the dungeon map draws it. Run as well with QT_SCALE_FACTOR 1.5 and 2
+// (tests/CMakeLists.txt), where the placeholder columns have pixels of their own for the screen.
 
 #include "tests/gui/room_editor_fixture.h"
 
@@ -10,13 +11,34 @@
 #include "widgets/picture_box.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace varnel::test {
 namespace {
 
-// The room area of the editor's client area.
+// The room area of the editor's client area, in the picture's own pixels (more on a scaled screen); on a
+// screen scaled 1.5x the half pixel at its far edges, shared with what lies beside the room, is left out.
+QRect inPixels(const QRect& area, qreal ratio) {
+    return {QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
+            QSize(qFloor(area.width() * ratio), qFloor(area.height() * ratio))};
+}
+
 QImage roomArea(const QImage& client) {
-    return client.copy(geometry::fullRoomBox().box).convertToFormat(QImage::Format_RGB32);
+    return client.copy(inPixels(geometry::fullRoomBox().box, client.devicePixelRatio()))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The painter's picture of a room, at the room's size on a screen of that pixel ratio, as the editor paints.
+QImage painted(const RoomLook& look, qreal ratio) {
+    QImage image(inPixels(QRect(0, 0, RoomPainter::kWidth, RoomPainter::kHeight), ratio).size(),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    RoomPainter().paint(painter, QRect(0, 0, RoomPainter::kWidth, RoomPainter::kHeight), look);
+    painter.end();
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 // How the room editor drew before it drew through the painter: a black room and, over it, one picture box per
@@ -73,11 +95,7 @@ TEST_P(RoomPainterTest, DrawsTheRoomAsTheRoomEditorDoes) {
     const RoomRecord record = shownRecord();
     RoomLook look = roomLookOf(record, doc().layoutColumns(layoutNumberOf(record)), app.columnPictures());
     look.dark = false;  // the map shades dark rooms; the editor shows them as they are
-    QImage painted(RoomPainter::kWidth, RoomPainter::kHeight, QImage::Format_RGB32);
-    QPainter painter(&painted);
-    RoomPainter().paint(painter, painted.rect(), look);
-    painter.end();
-    EXPECT_TRUE(samePixels(painted, editorDrawing));
+    EXPECT_TRUE(samePixels(painted(look, editor().devicePixelRatioF()), editorDrawing));
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoRooms, RoomPainterTest,
@@ -91,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(DemoRooms, RoomPainterTest,
                                            PainterCase{"item_stash", demo::kItemStashRoom},
                                            PainterCase{"dark", demo::kDarkRoom},
                                            PainterCase{"set_4_spare", demo::kUnnamedSpecialRoom}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& each) { return std::string(each.param.what); });
 
 TEST_F(RoomEditorTest, RoomEditorShowsTheWallWhileTheDoorDialogAsksForThatSide) {
     openRoom(demo::kDoorExamples[5].at);  // locked on the east
@@ -111,13 +129,9 @@ TEST_F(RoomEditorTest, RoomWithoutLayoutIsDrawnWithItsPlaceholdersByBoth) {
     openRoom(demo::kNoLayoutRoom);
     const QImage editorDrawing = roomArea(editor().grab().toImage());
     EXPECT_TRUE(samePixels(editorDrawing, drawnByBoxes(editor())));
-    QImage painted(RoomPainter::kWidth, RoomPainter::kHeight, QImage::Format_RGB32);
-    QPainter painter(&painted);
     RoomLook look = roomLookOf(shownRecord(), {}, app.columnPictures());
     look.dark = false;
-    RoomPainter().paint(painter, painted.rect(), look);
-    painter.end();
-    EXPECT_TRUE(samePixels(painted, editorDrawing));
+    EXPECT_TRUE(samePixels(painted(look, editor().devicePixelRatioF()), editorDrawing));
 }
 
 // At the map's sizes each door kind has a colour of its own, unlike the wall and unlike each other, drawn
