@@ -1,15 +1,12 @@
-// The dungeon map: its rooms and marks as the image holds them, following every kind of change of the
-// document, the way into the room grid and the room editor, the zoom, the picture it saves, and how screen
-// readers and scaled screens meet it. Run as well with QT_SCALE_FACTOR 1.5 and 2 (tests/CMakeLists.txt).
+// The dungeon map: its rooms and marks as the image holds them, the way into the room grid and the room
+// editor, the zoom, the picture it saves, and how screen readers and scaled screens meet it. Run as well with
+// QT_SCALE_FACTOR 1.5 and 2 (tests/CMakeLists.txt).
 
-#include "tests/gui/room_editor_fixture.h"
+#include "tests/gui/dungeon_map_fixture.h"
 
 #include "artwork/artwork.h"
 #include "artwork/room_geometry.h"
 #include "artwork/room_painter.h"
-#include "dungeonmap/dungeon_map.h"
-#include "dungeonmap/map_room_button.h"
-#include "romdata/level_record.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -19,45 +16,6 @@
 
 namespace varnel::test {
 namespace {
-
-class DungeonMapTest : public RoomEditorTest {
-public:
-    DungeonMap& openMap() {
-        if (!doc().isOpen()) {
-            openRom(image);
-        }
-        action("Dungeon_Map_Menu")->trigger();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
-        DungeonMap& map = app.window<DungeonMap>();
-        drawAll();
-        return map;
-    }
-    DungeonMap& map() { return app.window<DungeonMap>(); }
-    MapRoomButton* room(int number) { return map().roomButton(number); }
-    QString name(int number) { return room(number)->accessibleName(); }
-    // Paints every room as the screen would.
-    void drawAll() { (void)map().canvas()->grab(); }
-    std::vector<int> draws() {
-        std::vector<int> counts;
-        for (int r = 0; r < 128; ++r) {
-            counts.push_back(room(r)->pictureDraws());
-        }
-        return counts;
-    }
-    // The rooms drawn again since `before`.
-    std::vector<int> drawnSince(const std::vector<int>& before) {
-        drawAll();
-        std::vector<int> drawn;
-        const std::vector<int> now = draws();
-        for (int r = 0; r < 128; ++r) {
-            if (now[static_cast<std::size_t>(r)] != before[static_cast<std::size_t>(r)]) {
-                drawn.push_back(r);
-            }
-        }
-        return drawn;
-    }
-    LevelRecord levelOnDisk(int quest, int level) { return readLevelRecord(image, quest, level); }
-};
 
 TEST_F(DungeonMapTest, OpensFromTheToolsMenuAndNamesItsSet) {
     EXPECT_FALSE(action("Dungeon_Map_Menu")->isEnabled());
@@ -173,96 +131,6 @@ TEST_F(DungeonMapTest, MarksTheRoomsTheCheckFindsFaultWith) {
     // Drawn with the red frame of an error.
     const QImage drawn = room(demo::kNoLayoutRoom.room)->grab().toImage();
     EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, 0)), QColor(230, 20, 20));
-}
-
-TEST_F(DungeonMapTest, FollowsAnEditOfTheOpenRoomAndRedrawsOnlyIt) {
-    openRoom(demo::kDoorExamples[5].at);
-    openMap();
-    const int edited = demo::kDoorExamples[5].at.room;
-    EXPECT_FALSE(name(edited).contains("unsaved"));
-    std::vector<int> before = draws();
-    RoomFields fields = shownRoom();
-    fields.setDoor(Side::East, DoorType::Bombable);
-    doc().editRoomFields(fields, "East Door: Bombable");
-    EXPECT_EQ(drawnSince(before), std::vector<int>{edited});
-    EXPECT_TRUE(name(edited).contains("east Bombable")) << name(edited).toStdString();
-    EXPECT_TRUE(name(edited).endsWith("; unsaved edits"));
-    const QImage drawn = room(edited)->grab().toImage();
-    EXPECT_EQ(QColor(drawn.pixel(drawn.width() - 2, 1)), QColor(255, 220, 0));  // the corner of unsaved edits
-
-    before = draws();
-    action("Save_Cur_Menu")->trigger();
-    EXPECT_FALSE(name(edited).contains("unsaved"));
-    EXPECT_TRUE(drawnSince(before).empty());  // the picture stays; only the corner goes
-    EXPECT_TRUE(name(edited).contains("east Bombable"));
-}
-
-TEST_F(DungeonMapTest, FollowsASavedRoomSet) {
-    openRoom(1, 0x01);
-    openMap();
-    RoomFields fields = shownRoom();
-    fields.setDoor(Side::North, DoorType::Locked);
-    doc().editRoomFields(fields, "North Door: Locked");
-    EXPECT_TRUE(name(0x01).contains("unsaved"));
-    action("Save_Menu")->trigger();
-    EXPECT_FALSE(name(0x01).contains("unsaved"));
-    EXPECT_TRUE(name(0x01).contains("north Locked"));
-}
-
-TEST_F(DungeonMapTest, FollowsALayoutSavedInTheColumnEditor) {
-    openMap();
-    const std::uint8_t layout = layoutNumberOf(doc().roomSet().room(0x30));
-    std::vector<int> using_;
-    for (int r = 0; r < 128; ++r) {
-        if (layoutNumberOf(doc().roomSet().room(static_cast<std::int16_t>(r))) == layout) {
-            using_.push_back(r);
-        }
-    }
-    const std::vector<int> before = draws();
-    doc().loadLayout(layout, LayoutLoad::MakeCurrent);
-    LayoutColumns codes = doc().openLayout()->codes;
-    codes[0] = codes[0] == 0x30 ? 0x31 : 0x30;
-    doc().editLayout(codes, "Column 1");
-    // Edited, not saved: the map shows the layout as the file holds it.
-    EXPECT_TRUE(drawnSince(before).empty());
-    ASSERT_TRUE(doc().saveLayout());
-    EXPECT_EQ(drawnSince(before), using_);
-    EXPECT_EQ(room(0x30)->shown().codes, codes);
-}
-
-TEST_F(DungeonMapTest, FollowsASavedLevel) {
-    openMap();
-    const LevelRecord record = levelOnDisk(1, 1);
-    const std::uint8_t newBoss = record.boss == 0x00 ? 0x01 : 0x00;
-    doc().openLevel(1);
-    LevelRecord changed = record;
-    changed.boss = newBoss;
-    doc().editLevel(changed, "Boss");
-    EXPECT_TRUE(name(record.boss).contains("boss room of level 1"));
-    doc().saveLevel();
-    EXPECT_FALSE(name(record.boss).contains("boss room of level 1"));
-    EXPECT_TRUE(name(newBoss).contains("boss room of level 1")) << name(newBoss).toStdString();
-}
-
-TEST_F(DungeonMapTest, FollowsAnotherSetAndAnotherImage) {
-    openMap();
-    action("D1_2")->trigger();
-    EXPECT_EQ(room(0x03)->shown().record, doc().roomSet().room(0x03));
-    EXPECT_EQ(doc().roomSet().roomSet(), 2);
-
-    // Another image, whose room 05 of set 2 has another layout.
-    const std::filesystem::path first = image;
-    image = dir.path() / "other.nes";
-    std::filesystem::copy_file(first, image);
-    RoomRecord other = roomOnDisk(2, 0x05);
-    other.roomLayout =
-        static_cast<std::uint8_t>((other.roomLayout & 0xC0) | ((layoutNumberOf(other) + 1) % 0x2A));
-    patchRoom(2, 0x05, other);
-    openRom(image);
-    EXPECT_EQ(room(0x05)->shown().record, other);
-    const QString layout = QString::fromStdString(byteToHex(layoutNumberOf(other)));
-    EXPECT_TRUE(name(0x05).startsWith("Room 05: layout " + layout) || isSpecialLayout(layoutNumberOf(other)))
-        << name(0x05).toStdString();
 }
 
 TEST_F(DungeonMapTest, AClickSelectsInTheGridAndADoubleClickOrEnterOpensTheRoom) {

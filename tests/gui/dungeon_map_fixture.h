@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tests/gui/room_editor_fixture.h"
+
+#include "dungeonmap/dungeon_map.h"
+#include "dungeonmap/map_room_button.h"
+#include "romdata/level_record.h"
+
+#include <vector>
+
+namespace varnel::test {
+
+// A fresh editor on a copy of the demo image with the dungeon map opened from the Tools menu, and a count of
+// how often each room's picture has been drawn.
+class DungeonMapTest : public RoomEditorTest {
+public:
+    DungeonMap& openMap() {
+        if (!doc().isOpen()) {
+            openRom(image);
+        }
+        action("Dungeon_Map_Menu")->trigger();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        DungeonMap& map = app.window<DungeonMap>();
+        drawAll();
+        return map;
+    }
+    DungeonMap& map() { return app.window<DungeonMap>(); }
+    MapRoomButton* room(int number) { return map().roomButton(number); }
+    QString name(int number) { return room(number)->accessibleName(); }
+    // Paints every room as the screen would.
+    void drawAll() { (void)map().canvas()->grab(); }
+    std::vector<int> draws() {
+        std::vector<int> counts;
+        for (int r = 0; r < 128; ++r) {
+            counts.push_back(room(r)->pictureDraws());
+        }
+        return counts;
+    }
+    // The rooms drawn again since `before`.
+    std::vector<int> drawnSince(const std::vector<int>& before) {
+        drawAll();
+        std::vector<int> drawn;
+        const std::vector<int> now = draws();
+        for (int r = 0; r < 128; ++r) {
+            if (now[static_cast<std::size_t>(r)] != before[static_cast<std::size_t>(r)]) {
+                drawn.push_back(r);
+            }
+        }
+        return drawn;
+    }
+    LevelRecord levelOnDisk(int quest, int level) { return readLevelRecord(image, quest, level); }
+};
+
+}  // namespace varnel::test
