@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -213,7 +214,19 @@ bool DungeonMap::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void DungeonMap::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale_) {
+        readDungeon();
+    }
+}
+
 void DungeonMap::readDungeon() {
+    if (!isVisible() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        stale_ = true;
+        return;
+    }
+    stale_ = false;
     const int set = document_.activeSet();
     setWindowTitle(QString::fromUtf8(kMapTitlePrefix) + QString::fromStdString(roomSetCaption(set)));
     std::array<LayoutColumns, kLayoutCount> layouts{};
@@ -273,7 +286,7 @@ void DungeonMap::showRoom(int room) {
 }
 
 void DungeonMap::showRoomOf(int set, int room) {
-    if (set == document_.activeSet() && room >= 0 && room < kRoomsPerSet) {
+    if (!stale_ && set == document_.activeSet() && room >= 0 && room < kRoomsPerSet) {
         showRoom(room);
     }
 }

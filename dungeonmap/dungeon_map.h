@@ -65,6 +65,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     // What the file holds changed, or another image or set is shown: the layouts, the levels' marks and the
@@ -96,6 +97,8 @@ private:
     QLabel* legend_ = nullptr;
     int zoom_ = kFirstZoom;
     int selected_ = -1;
+    // Closed, the map reads nothing: a save does not pay for a window no one sees. It reads when shown.
+    bool stale_ = false;
 };
 
 inline constexpr const char* kMapTitlePrefix = "Dungeon Map: ";

@@ -76,6 +76,27 @@ TEST_F(DungeonMapTest, FollowsASavedLevel) {
     EXPECT_TRUE(name(newBoss).contains("boss room of level 1")) << name(newBoss).toStdString();
 }
 
+// Closed, the map reads nothing; shown again, it shows what changed meanwhile.
+TEST_F(DungeonMapTest, ShowsWhatChangedWhileItWasClosed) {
+    openMap();
+    map().parentWidget()->close();
+    ASSERT_FALSE(map().isVisible());
+    const LevelRecord record = levelOnDisk(1, 1);
+    const std::uint8_t newEntrance = record.entrance == 0x00 ? 0x01 : 0x00;
+    doc().openLevel(1);
+    LevelRecord changed = record;
+    changed.entrance = newEntrance;
+    doc().editLevel(changed, "Entrance");
+    doc().saveLevel();
+    action("D1_2")->trigger();
+    action("D1_1")->trigger();
+    action("Dungeon_Map_Menu")->trigger();
+    ASSERT_TRUE(map().isVisible());
+    EXPECT_EQ(map().windowTitle(), "Dungeon Map: 1st Quest Dungeons 1-6");
+    EXPECT_TRUE(name(newEntrance).contains("entrance of level 1")) << name(newEntrance).toStdString();
+    EXPECT_FALSE(name(record.entrance).contains("entrance of level 1"));
+}
+
 TEST_F(DungeonMapTest, FollowsAnotherSetAndAnotherImage) {
     openMap();
     action("D1_2")->trigger();
