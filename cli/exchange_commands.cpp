@@ -92,8 +92,8 @@ int runImport(const CommandArgument& text, const CommandArgument& image, const C
         checkImageForEditing(image.path);
         changed = writeImageData(image.path, wanted, readImageData(image.path));
     } catch (const ImageJsonError& e) {
-        return trouble(context,
-                       sentenceAfter(text.shown + ": " + e.what(), "Nothing was written into " + image.shown + "."));
+        return trouble(context, sentenceAfter(text.shown + ": " + e.what(),
+                                              "Nothing was written into " + image.shown + "."));
     } catch (const ImageError& e) {
         return trouble(context, e.what());
     } catch (const std::exception& e) {
