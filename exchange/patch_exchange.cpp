@@ -3,6 +3,7 @@
 #include "document/image_document.h"
 #include "document/path_text.h"
 #include "romdata/image_access.h"
+#include "romdata/image_header.h"
 #include "romdata/patch_files.h"
 #include "widgets/messages.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <array>
 #include <system_error>
 
 namespace varnel {
@@ -29,6 +31,22 @@ QString unsavedEdits(const ImageDocument& document) {
         held << "the level in the level properties";
     }
     return held.join(" and ");
+}
+
+// Why the image would no longer be one the editor can edit once `plan` is written, or nothing: a patch may
+// rewrite the header like any other bytes.
+std::optional<std::string_view> patchedHeaderFault(const std::filesystem::path& image,
+                                                   const PatchPlan& plan) {
+    std::array<std::uint8_t, kInesHeaderSize> header{};
+    ImageFile file = ImageFile::openForReading(image);
+    file.read(0, header);
+    file.close();
+    for (const ByteChange& change : plan.changes) {
+        for (std::size_t i = 0; i < change.after.size() && change.offset + i < header.size(); ++i) {
+            header.at(static_cast<std::size_t>(change.offset + i)) = change.after[i];
+        }
+    }
+    return headerFault(header);
 }
 
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -149,10 +167,21 @@ void PatchExchange::applyPatch() {
     }
     const std::filesystem::path patchFile = toPath(chosen.file);
     PatchPlan plan;
+    std::optional<std::string_view> fault;
     const bool applied = messages_.attempt(over(), [&] {
         plan = planPatch(image, readPatchFile(patchFile), patchFile);
-        writePatchChanges(image, plan);
+        fault = patchedHeaderFault(image, plan);
+        if (!fault) {
+            writePatchChanges(image, plan);
+        }
     });
+    if (applied && fault) {
+        messages_.show(over(), "Cannot apply " + chosen.file + " to " + pathText(image) +
+                                   ": the patched image " +
+                                   QString::fromUtf8(fault->data(), static_cast<qsizetype>(fault->size())) +
+                                   ", so the editor could no longer read or write it. Nothing was written.");
+        return;
+    }
     if (!applied) {
         return;
     }

@@ -254,6 +254,9 @@ TEST_F(PatchExchangeTest, RefusedPatchesLeaveTheImageAndTheWindowsUnchanged) {
                           'O',
                           'F'};
          }()},
+        {"setting the trainer flag", "trainer.ips",
+         Bytes{'P', 'A', 'T', 'C', 'H', 0x00, 0x00, 0x06, 0x00, 0x01,
+               static_cast<std::uint8_t>(demo.at(6) | 0x04), 'E', 'O', 'F'}},
         {"growing the image", "grow.bps",
          [&] {
              Bytes longer = target;
