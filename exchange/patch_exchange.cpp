@@ -75,6 +75,9 @@ PatchExchange::PatchExchange(ImageDocument& document, const Messages& messages, 
       saveEdits_(std::move(saveEdits)),
       asker_(&PatchExchange::askWithFileDialog) {
     setObjectName("PatchExchange");
+    // Never shown, yet a window: assistive technology that walks every window finds it named.
+    setWindowTitle("Patches");
+    setAccessibleName("Patches");
 }
 
 QWidget* PatchExchange::over() const {

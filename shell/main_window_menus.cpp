@@ -66,6 +66,8 @@ void MainWindow::buildMenus(QUndoGroup& histories) {
     }
     tools->addSeparator()->setObjectName("dash_3");
     items_.playTest = addItem(tools, "Play Test", "Play_Test_Menu", Qt::Key_F5);
+    // F5 plays also while a window's own menus stand in the bar in place of "Tools".
+    addAction(items_.playTest);
     items_.emulator = addItem(tools, "Emulator...", "Emulator_Menu");
 
     QMenu* help = addMenu(menuBar(), "Help", "Help_Menu");

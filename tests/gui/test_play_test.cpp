@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -113,6 +114,15 @@ TEST_F(PlayTestTest, F5StartsTheEmulatorSetWithItsArgumentsAndTheImageAsOneArgum
         EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
         EXPECT_EQ(frame().statusBar()->currentMessage(), "The emulator shows " + pathText(image) + ".");
     }
+}
+
+TEST_F(PlayTestTest, F5PlaysWhileTheColumnEditorsOwnMenusStandInTheBar) {
+    const fs::path record = dir / "arguments.txt";
+    setEmulator(pathText(writeStandIn(dir, record)), "%f");
+    action("Column_Editor_Menu")->trigger();
+    ASSERT_EQ(frame().menuBar()->actions().contains(action("Tools_Menu")), false) << "the editor's own menus";
+    pressF5();
+    EXPECT_EQ(recorded(record), QStringList{pathText(image)});
 }
 
 TEST_F(PlayTestTest, UnsavedEditsAreToldInTheStatusBarWithoutAQuestion) {
