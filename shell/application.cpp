@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include <system_error>
+
 namespace varnel {
 
 Application::Application(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {
@@ -29,7 +31,9 @@ void Application::start(const std::optional<std::filesystem::path>& image) {
     RoomGrid& grid = windows().get<RoomGrid>();
     settings_.restoreFrame(mainWindow());
     // The first "Open Rom" of a run starts where the last image of the run before was opened.
-    if (const std::filesystem::path folder = settings_.lastFolder(); !folder.empty()) {
+    std::error_code missing;
+    if (const std::filesystem::path folder = settings_.lastFolder();
+        !folder.empty() && std::filesystem::is_directory(folder, missing)) {
         mainWindow().openDialog().setStartFolder(pathText(folder));
     }
     fillRecentMenu();

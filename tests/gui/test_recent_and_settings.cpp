@@ -5,9 +5,12 @@
 #include "tests/gui/editor_fixture.h"
 
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 namespace varnel::test {
@@ -135,14 +138,24 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
         first.messages().setRecorder([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
         first.start(image);
         first.chooseRoomSet(3);
+        // Tools > Emulator..., typed as a user does.
+        whenModal([](QWidget* modal) {
+            QTRY_VERIFY(modal->isActiveWindow());
+            auto* program = modal->findChild<QLineEdit*>("Emulator_Program");
+            QTest::mouseClick(program, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), program);
+            QTest::keyClicks(QApplication::focusWidget(), "nestopia");
+            QTest::mouseClick(modal->findChild<QPushButton*>("Emulator_OK"), Qt::LeftButton);
+        });
+        first.mainWindow().items().emulator->trigger();
         first.mainWindow().setGeometry(placed);
         first.mainWindow().items().exit->trigger();
     }
     QSettings kept(pathText(dir / "settings.conf"), QSettings::IniFormat);
     QStringList keys = kept.allKeys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"files/lastFolder", "files/recentImages", "mainWindow/geometry",
-                                 "mainWindow/state"}))
+    EXPECT_EQ(keys, QStringList({"emulator/arguments", "emulator/program", "files/lastFolder",
+                                 "files/recentImages", "mainWindow/geometry", "mainWindow/state"}))
         << "no room set, no room, nothing of the image";
 
     Application second(settingsIn(dir));
@@ -159,6 +172,13 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
     second.mainWindow().items().openImage->trigger();
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].startFolder, pathText(dir / "roms"));
+    QString shownProgram;
+    whenModal([&](QWidget* modal) {
+        shownProgram = modal->findChild<QLineEdit*>("Emulator_Program")->text();
+        modal->close();
+    });
+    second.mainWindow().items().emulator->trigger();
+    EXPECT_EQ(shownProgram, "nestopia");
     second.closeWindowsForExit();
 }
 
