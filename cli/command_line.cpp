@@ -2,6 +2,7 @@
 
 #include "cli/check_command.h"
 #include "cli/command_context.h"
+#include "cli/exchange_commands.h"
 #include "cli/exit_status.h"
 
 #include <QCommandLineOption>
@@ -30,8 +31,8 @@ struct Verb {
     int (*run)(const std::vector<CommandArgument>& operands, const CommandContext& context);
 };
 
-const std::array<Verb, 1>& verbs() {
-    static const std::array<Verb, 1> all = {{
+const std::array<Verb, 3>& verbs() {
+    static const std::array<Verb, 3> all = {{
         {"check",
          "IMAGE",
          {},
@@ -39,6 +40,22 @@ const std::array<Verb, 1>& verbs() {
          "error, 1 when there is at least one, 2 when IMAGE cannot be checked.",
          [](const std::vector<CommandArgument>& operands, const CommandContext& context) {
              return runCheck(operands.front(), context);
+         }},
+        {"export",
+         "IMAGE",
+         {"OUT.json"},
+         "Writes the rooms, levels and layouts of IMAGE as text to OUT.json. Exit status: 0 when it was "
+         "written, 2 when it could not be.",
+         [](const std::vector<CommandArgument>& operands, const CommandContext& context) {
+             return runExport(operands.at(0), operands.at(1), context);
+         }},
+        {"import",
+         "IN.json",
+         {"IMAGE"},
+         "Checks the whole of IN.json, then writes the bytes of IMAGE that differ from it. Exit status: 0 "
+         "when IMAGE holds the text, 2 when nothing was written.",
+         [](const std::vector<CommandArgument>& operands, const CommandContext& context) {
+             return runImport(operands.at(0), operands.at(1), context);
          }},
     }};
     return all;

@@ -34,6 +34,9 @@ void Application::updateActions() {
     items.columnEditor->setEnabled(open);
     items.dungeonMap->setEnabled(open);
     items.dungeonProperties->setEnabled(open);
+    items.exportPatch->setEnabled(open);
+    items.applyPatch->setEnabled(open);
+    items.playTest->setEnabled(open);
     for (int s = 1; s <= kRoomSetCount; ++s) {
         items.roomSets.at(static_cast<std::size_t>(s - 1))->setChecked(s == set);
     }

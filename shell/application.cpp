@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include <system_error>
+
 namespace varnel {
 
-Application::Application() {
+Application::Application(std::unique_ptr<QSettings> settings) : settings_(std::move(settings)) {
     document_.setDefaultPath(toPath(ImagePathWindow::defaultLocation()));
     undoGroup_.addStack(&document_.roomHistory());
     undoGroup_.addStack(&document_.levelHistory());
@@ -27,6 +29,14 @@ Application::~Application() {
 
 void Application::start(const std::optional<std::filesystem::path>& image) {
     RoomGrid& grid = windows().get<RoomGrid>();
+    settings_.restoreFrame(mainWindow());
+    // The first "Open Rom" of a run starts where the last image of the run before was opened.
+    std::error_code missing;
+    if (const std::filesystem::path folder = settings_.lastFolder();
+        !folder.empty() && std::filesystem::is_directory(folder, missing)) {
+        mainWindow().openDialog().setStartFolder(pathText(folder));
+    }
+    fillRecentMenu();
     updateActions();
     mainWindow().show();
     showChild(&grid);
@@ -50,6 +60,7 @@ MainWindow& Application::mainWindow() {
         windows_ = std::make_unique<Windows>(*main_->workspace());
         windows_->declare(windowCatalog());
         QObject::connect(main_.get(), &MainWindow::closing, main_.get(), [this] {
+            settings_.saveFrame(*main_);
             // Closed by its close box: the same steps as "Exit".
             if (!exiting_) {
                 closeWindowsForExit();
@@ -59,10 +70,14 @@ MainWindow& Application::mainWindow() {
         QObject::connect(main_.get(), &MainWindow::activeChildChanged, main_.get(),
                          [this] { updateActions(); });
         // What the menus offer follows the document: an image open, the active set, a room open.
-        QObject::connect(&document_, &ImageDocument::imageOpened, main_.get(), [this] { updateActions(); });
+        QObject::connect(&document_, &ImageDocument::imageOpened, main_.get(), [this] {
+            rememberOpenedImage();
+            updateActions();
+        });
         QObject::connect(&document_, &ImageDocument::roomSetLoaded, main_.get(), [this] { updateActions(); });
         QObject::connect(&document_, &ImageDocument::roomChanged, main_.get(), [this] { updateActions(); });
         connectMenus();
+        connectExchangeCommands();
         updateActions();
     }
     return *main_;

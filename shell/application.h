@@ -2,6 +2,7 @@
 
 #include "document/image_document.h"
 #include "shell/about_box.h"
+#include "shell/editor_settings.h"
 #include "shell/system_info.h"
 #include "shell/windows.h"
 #include "widgets/messages.h"
@@ -25,7 +26,8 @@ class MainWindow;
 // shared QApplication.
 class Application {
 public:
-    Application();
+    // What is kept between runs goes to `settings`; none given, to the user's own settings of the editor.
+    explicit Application(std::unique_ptr<QSettings> settings = nullptr);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -40,6 +42,7 @@ public:
     ImageDocument& document() { return document_; }
     Messages& messages() { return messages_; }
     SystemInfo& systemInfo() { return systemInfo_; }
+    EditorSettings& settings() { return settings_; }
     // The histories of the editing windows; "Undo" and "Redo" act on the active window's.
     QUndoGroup& undoGroup() { return undoGroup_; }
     MainWindow& mainWindow();
@@ -89,6 +92,13 @@ public:
     void pasteLayout();
     // Opens a room of a room set in the room editor, choosing the set first if it is not the active one.
     void openRoomOfSet(int set, int room);
+    // "File" > "Open Recent": opens one of the last images; one that is gone is said to be and forgotten.
+    void openRecentImage(const std::filesystem::path& image);
+    // Saves what the windows hold unsaved (the room, the layout); false, with the user told why, when
+    // something could not be saved.
+    bool saveUnsavedEdits();
+    // "Tools" > "Play Test": the emulator on the image as the file holds it.
+    void playTest();
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
     // hiding.
@@ -109,10 +119,16 @@ private:
     void closeRoomWindows(QWidget* closed);
     void chooseLayoutForRoom(std::uint8_t specialLayout);
     void exitEditor();
+    // The images of "Open Recent" as the settings hold them now.
+    void fillRecentMenu();
+    void connectExchangeCommands();
+    // An image was opened, by any road: it heads the recent list and the "Load File" dialog starts there.
+    void rememberOpenedImage();
     // Ends the event loop of run(); outside it (in tests) there is nothing to end.
     void endRun();
 
     // The document and the helpers outlive the windows, which are destroyed with the main window first.
+    EditorSettings settings_;
     ImageDocument document_;
     Messages messages_;
     SystemInfo systemInfo_;

@@ -4,10 +4,14 @@
 #include "widgets/child_menus.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
 
 namespace varnel {
 
@@ -26,8 +30,10 @@ MainWindow::MainWindow(QUndoGroup& histories) {
     buildMenus(histories);
     frameMenus_ = menuBar()->actions();
     connect(workspace_, &QMdiArea::subWindowActivated, this, &MainWindow::showMenusOf);
-    // The client area below the menu bar is 716 x 494.
-    resize(716, 494 + menuBar()->sizeHint().height());
+    statusBar()->setObjectName("statusBar");
+    setAcceptDrops(true);
+    // The client area between the menu bar and the status bar is 716 x 494.
+    resize(716, 494 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 // The workspace outlives this part of the frame while the children go; it must not report to it meanwhile.
@@ -39,6 +45,41 @@ MainWindow::~MainWindow() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     emit closing();
+}
+
+std::optional<std::filesystem::path> droppedImage(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return std::nullopt;
+    }
+    std::filesystem::path image = pathOfLocalUrl(data->urls().front());
+    std::string extension = image.extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (extension != ".nes") {
+        return std::nullopt;
+    }
+    return image;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedImage(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedImage(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (const std::optional<std::filesystem::path> image = droppedImage(event->mimeData())) {
+        event->acceptProposedAction();
+        emit imageDropped(*image);
+    }
 }
 
 void MainWindow::showMenusOf(QMdiSubWindow* activated) {

@@ -6,8 +6,14 @@
 #include <QMainWindow>
 
 #include <array>
+#include <filesystem>
+#include <optional>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
@@ -20,6 +26,9 @@ namespace varnel {
 // the name the menus give it (`open_menu`, `Save_Menu`, `LP(3)`...).
 struct MenuItems {
     QAction* openImage = nullptr;
+    QMenu* recentImages = nullptr;  // "Open Recent", filled by the application
+    QAction* exportPatch = nullptr;
+    QAction* applyPatch = nullptr;
     QAction* saveRoomSet = nullptr;
     QAction* saveRoom = nullptr;
     QAction* exit = nullptr;
@@ -35,6 +44,8 @@ struct MenuItems {
     QAction* dungeonMap = nullptr;
     QAction* dungeonProperties = nullptr;
     std::array<QAction*, 9> levels{};  // "Level 1" to "Level 9"
+    QAction* playTest = nullptr;
+    QAction* emulator = nullptr;
     QAction* about = nullptr;
 };
 
@@ -61,9 +72,14 @@ signals:
     void closing();
     // Another child window became the active one, or none (null).
     void activeChildChanged(QWidget* window);
+    // An image file was dropped on the frame.
+    void imageDropped(const std::filesystem::path& image);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     // Puts the menus of the active child window in the menu bar: its own if it has any, with "Edit", else the
@@ -82,6 +98,9 @@ private:
     QList<QAction*> frameMenus_;  // the frame's own top-level menus, in display order
     QWidget* activeChild_ = nullptr;
 };
+
+// The image a drag carries: one local file named *.nes, in any case; none for anything else.
+std::optional<std::filesystem::path> droppedImage(const QMimeData* data);
 
 inline constexpr const char* kRoomSetSaved = "Room set saved!";
 inline constexpr const char* kNoRoomSetToSave = "No room set is active, so nothing was saved.";

@@ -31,8 +31,12 @@ QAction* addItem(QMenu* menu, const char* caption, const QString& name, const QK
 void MainWindow::buildMenus(QUndoGroup& histories) {
     QMenu* file = addMenu(menuBar(), "File", "File_Menu");
     items_.openImage = addItem(file, "Open Rom", "open_menu");
+    items_.recentImages = addMenu(file, "Open Recent", "Open_Recent_Menu");
     items_.saveRoomSet = addItem(file, "Save", "Save_Menu");
     items_.saveRoom = addItem(file, "Save (Current Room only)", "Save_Cur_Menu", Qt::CTRL | Qt::Key_S);
+    file->addSeparator()->setObjectName("dash_2");
+    items_.exportPatch = addItem(file, "Export Patch...", "Export_Patch_Menu");
+    items_.applyPatch = addItem(file, "Apply Patch...", "Apply_Patch_Menu");
     file->addSeparator()->setObjectName("dash_0");
     items_.exit = addItem(file, "Exit", "Exit_Menu");
 
@@ -61,6 +65,11 @@ void MainWindow::buildMenus(QUndoGroup& histories) {
         items_.levels.at(static_cast<std::size_t>(level - 1)) =
             addItem(levels, caption.constData(), QString("LP(%1)").arg(level));
     }
+    tools->addSeparator()->setObjectName("dash_3");
+    items_.playTest = addItem(tools, "Play Test", "Play_Test_Menu", Qt::Key_F5);
+    // F5 plays also while a window's own menus stand in the bar in place of "Tools".
+    addAction(items_.playTest);
+    items_.emulator = addItem(tools, "Emulator...", "Emulator_Menu");
 
     QMenu* help = addMenu(menuBar(), "Help", "Help_Menu");
     items_.about = addItem(help, "About", "About_Menu");

@@ -12,8 +12,8 @@ namespace varnel {
 OpenFileDialog::OpenFileDialog() : asker_(&OpenFileDialog::askWithFileDialog) {}
 
 FileRequest OpenFileDialog::request() const {
-    return {QString::fromUtf8(kLoadFileTitle), kImageFilters, QCoreApplication::applicationDirPath(),
-            fileName_};
+    return {QString::fromUtf8(kLoadFileTitle), kImageFilters,
+            startFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : startFolder_, fileName_};
 }
 
 std::filesystem::path OpenFileDialog::ask(QWidget* parent) {
@@ -24,16 +24,10 @@ std::filesystem::path OpenFileDialog::ask(QWidget* parent) {
     return chosen;
 }
 
-namespace {
-
-// The file a local URL names, byte for byte: percent-encoded bytes that are not UTF-8 (a native dialog's
-// answer for such a name) survive, where QUrl::toLocalFile() would turn them into replacement characters.
-std::filesystem::path pathOfUrl(const QUrl& url) {
+std::filesystem::path pathOfLocalUrl(const QUrl& url) {
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     return std::filesystem::path(bytes.toStdString());
 }
-
-}  // namespace
 
 std::filesystem::path OpenFileDialog::askWithFileDialog(QWidget* parent, const FileRequest& request) {
     QFileDialog dialog(parent, request.title, request.startFolder);
@@ -52,7 +46,7 @@ std::filesystem::path OpenFileDialog::askWithFileDialog(QWidget* parent, const F
         return {};
     }
     const QUrl chosen = dialog.selectedUrls().front();
-    return chosen.isLocalFile() ? pathOfUrl(chosen) : toPath(dialog.selectedFiles().front());
+    return chosen.isLocalFile() ? pathOfLocalUrl(chosen) : toPath(dialog.selectedFiles().front());
 }
 
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace varnel {
@@ -36,6 +37,8 @@ public:
     const std::filesystem::path& fileName() const { return fileName_; }
     void setFileName(const std::filesystem::path& name) { fileName_ = name; }
     void setAsker(Asker asker) { asker_ = std::move(asker); }
+    // Where the dialog starts when it holds no file: the folder the program was started from, unless set.
+    void setStartFolder(const QString& folder) { startFolder_ = folder; }
 
     // The Qt file dialog the user sees.
     static std::filesystem::path askWithFileDialog(QWidget* parent, const FileRequest& request);
@@ -43,7 +46,13 @@ public:
 private:
     Asker asker_;
     std::filesystem::path fileName_;
+    QString startFolder_;
 };
+
+// The file a local URL names, byte for byte: percent-encoded bytes that are not UTF-8 (a native dialog's
+// answer for such a name, or a file manager's drag) survive, where QUrl::toLocalFile() would turn them into
+// replacement characters.
+std::filesystem::path pathOfLocalUrl(const QUrl& url);
 
 inline constexpr const char* kLoadFileTitle = "Load File";
 // Shown without their patterns, so the list reads "Varnel Rom" and "All Files". "*" rather than "*.*": on

@@ -5,7 +5,9 @@
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
 #include "dungeonmap/dungeon_map.h"
+#include "exchange/patch_exchange.h"
 #include "levels/level_dialog.h"
+#include "playtest/emulator_dialog.h"
 #include "roomdialogs/layout_dialog.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/door_dialog.h"
@@ -20,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -63,6 +66,21 @@ std::vector<WindowDeclaration> Application::windowCatalog() {
         declareWindow<DoorDialog>(Placement::Dialog, [=] { return new DoorDialog(frame()); }),
         declareWindow<AboutBox>(Placement::Dialog,
                                 [=, this] { return new AboutBox(messages_, systemInfo_, frame()); }),
+        declareWindow<PatchExchange>(Placement::Dialog,
+                                     [=, this] {
+                                         return new PatchExchange(
+                                             document_, messages_, [this] { return saveUnsavedEdits(); },
+                                             frame());
+                                     }),
+        declareWindow<EmulatorDialog>(
+            Placement::Dialog,
+            [=, this] {
+                auto* dialog = new EmulatorDialog(settings_.store(), messages_, frame());
+                QObject::connect(dialog, &EmulatorDialog::status, dialog, [this](const QString& text) {
+                    mainWindow().statusBar()->showMessage(text);
+                });
+                return dialog;
+            }),
         declareWindow<ImagePathWindow>(Placement::Dialog,
                                        [=, this] { return new ImagePathWindow(document_, frame()); }),
         declareWindow<RoomEditor>(

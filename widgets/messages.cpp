@@ -1,6 +1,7 @@
 #include "widgets/messages.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <exception>
 
@@ -14,6 +15,23 @@ void Messages::show(QWidget* parent, const QString& text) const {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageTitle), text, QMessageBox::Ok,
                     parent != nullptr ? parent : mainWindow_.data());
     box.exec();
+}
+
+bool Messages::ask(QWidget* parent, const QString& question, const QString& action) const {
+    if (answerer_) {
+        return answerer_(question);
+    }
+    if (recorder_) {
+        recorder_(question);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kMessageTitle), question, QMessageBox::NoButton,
+                    parent != nullptr ? parent : mainWindow_.data());
+    QPushButton* yes = box.addButton(action, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 bool Messages::attempt(QWidget* parent, const std::function<void()>& command) const {

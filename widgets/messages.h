@@ -22,10 +22,17 @@ inline constexpr const char* kNotAValidRoomNumber = "This is not a valid Room Nu
 class Messages {
 public:
     using Recorder = std::function<void(const QString& text)>;
+    // Answers a question in place of the user: true for the offered action, false for Cancel.
+    using Answerer = std::function<bool(const QString& question)>;
 
     // Shows `text` over `parent`, or over the main window when it is null.
     void show(QWidget* parent, const QString& text) const;
     void setRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
+    // Asks `question` over `parent` with two buttons, `action` ("Save") and Cancel; true when the user chose
+    // the action. A test's answerer answers instead; without one while a recorder is set, the answer is
+    // Cancel, so that no question blocks a test.
+    bool ask(QWidget* parent, const QString& question, const QString& action) const;
+    void setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
 
     // Runs one user command that may fail. Whatever it throws (a file that cannot be read or written, a value
@@ -35,6 +42,7 @@ public:
 
 private:
     Recorder recorder_;
+    Answerer answerer_;
     QPointer<QWidget> mainWindow_;
 };
 

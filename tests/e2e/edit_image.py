@@ -4,8 +4,9 @@ a layout in the column editor and save it with Ctrl+S, open a room from the grid
 with Ctrl+Z and redone in the "Jump to room" box, where a click leaves the keyboard focus), its enemies and
 its layout (undone and redone from the Edit menu and the keyboard) and save it, have another
 program change the saved room in the file and see the editor's next save of it refused, open a room from
-the dungeon map with a double-click, look at the About
-box, leave through the menu; then compare the image with the original byte for byte, and check it from the
+the dungeon map with a double-click, export a patch of its work against the unmodified image, look at the
+About box, leave through the menu; then compare the image with the original byte for byte, check that the
+patch turns the original into it, and check it from the
 command line with --check. Each user step is a small function (editor_steps, level_steps, layout_steps, room_steps); a longer
 session adds steps and the bytes they are meant to change.
 
@@ -29,13 +30,14 @@ from framebuffer import Framebuffer
 from layout_steps import edit_layout
 from level_steps import edit_level
 from map_steps import open_room_from_map
+from patch_steps import apply_ips, export_patch
 from room_steps import (RoomEdit, change_door, change_enemy, choose_layout, open_room,
                         save_refused_after_another_program, save_room, undo_door_in_jump_box)
 
 # The whole session, from starting the editor to its end, stays within this.
 SESSION_SECONDS = 60
 
-def session(d, image, original):
+def session(d, image, original, unmodified, patch):
     """The user's steps; returns the bytes they were meant to change, as {file offset: new value}."""
     changed = {}
     main = d.window(MAIN_WINDOW, "frame")
@@ -64,6 +66,7 @@ def session(d, image, original):
     changed |= save_refused_after_another_program(d, room, image)
     # The map of the set opens its room 11 in the room editor; nothing is written.
     open_room_from_map(d, main, "2nd Quest Dungeons 7-9", room_set=4, room=0x11)
+    export_patch(d, main, image, unmodified, patch)
 
     look_at_about_box(d, main)
     exit_editor(d, main)
@@ -119,19 +122,26 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="varnel-e2e-") as workdir:
         image = os.path.join(workdir, "dungeons.nes")
         shutil.copyfile(demo, image)
+        unmodified = os.path.join(workdir, "unmodified.nes")
+        shutil.copyfile(demo, unmodified)
+        patch = os.path.join(workdir, "dungeons.ips")
         with open(demo, "rb") as original_file:
             original = original_file.read()
         d = Desktop(editor, workdir, Framebuffer(framebuffer) if framebuffer else None)
         try:
             d.start()
-            expected = session(d, image, original)
+            expected = session(d, image, original, unmodified, patch)
         except StepFailed as failure:
             print(f"FAILED after {time.monotonic() - started:.1f} s: {failure}", file=sys.stderr)
             return 1
         finally:
             d.stop()
         with open(image, "rb") as edited:
-            problems = image_differences(original, edited.read(), expected)
+            edited_bytes = edited.read()
+        problems = image_differences(original, edited_bytes, expected)
+        with open(patch, "rb") as patch_file:
+            if apply_ips(patch_file.read(), original) != edited_bytes:
+                problems.append("the exported patch does not turn the original into the edited image")
         # The session moved level 7's boss into room 1F, which no passage of the level reaches.
         problems += check_from_command_line(
             editor, image, ["2nd Quest Level 7: error: the boss room 1F cannot be reached from the entrance 40"])

@@ -22,7 +22,11 @@ fi
 
 # Xvfb keeps its screen in a file there, so the session can see the colours it puts on the screen.
 framebuffer=$(mktemp -d)
-trap 'rm -rf "$framebuffer"' EXIT
+# What the editor keeps between runs (its window's place, the recent images) stays in the run, so that every
+# session starts as a first one and no user's settings are touched.
+config=$(mktemp -d)
+trap 'rm -rf "$framebuffer" "$config"' EXIT
+export XDG_CONFIG_HOME=$config
 
 # Nothing of the run is left in the source tree.
 export PYTHONDONTWRITEBYTECODE=1

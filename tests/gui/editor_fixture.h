@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
@@ -98,6 +99,11 @@ protected:
     }
 };
 
+// Settings in a file of a test's own, so that what one test keeps never reaches another.
+inline std::unique_ptr<QSettings> settingsIn(const TempDir& dir, const char* name = "settings.conf") {
+    return std::make_unique<QSettings>(pathText(dir / name), QSettings::IniFormat);
+}
+
 // A freshly started editor whose messages are recorded and whose "Load File" dialog answers from `answer`
 // (an empty answer is a cancel).
 class EditorTest : public ::testing::Test {
@@ -152,7 +158,7 @@ public:
     }
 
     TempDir dir;
-    Application app;
+    Application app{settingsIn(dir)};
     QStringList messages;
     std::vector<FileRequest> requests;
     std::filesystem::path answer;

@@ -35,8 +35,12 @@ const QStringList kEditMenu = {"Edit",
                                "  Paste Layout (Paste_Layout_Menu)"};
 const QStringList kFrameMenus = QStringList{"File",
                                             "  Open Rom (open_menu)",
+                                            "  Open Recent (Open_Recent_Menu)",
                                             "  Save (Save_Menu)",
                                             "  Save (Current Room only) (Save_Cur_Menu)",
+                                            "   (dash_2)",
+                                            "  Export Patch... (Export_Patch_Menu)",
+                                            "  Apply Patch... (Apply_Patch_Menu)",
                                             "   (dash_0)",
                                             "  Exit (Exit_Menu)"} +
                                 kEditMenu +
@@ -46,6 +50,9 @@ const QStringList kFrameMenus = QStringList{"File",
                                             "  Column Editor (Column_Editor_Menu)",
                                             "  Dungeon Map (Dungeon_Map_Menu)",
                                             "  Dungeon Properties (DPM)",
+                                            "   (dash_3)",
+                                            "  Play Test (Play_Test_Menu)",
+                                            "  Emulator... (Emulator_Menu)",
                                             "Help",
                                             "  About (About_Menu)"};
 const QStringList kEditorMenus =

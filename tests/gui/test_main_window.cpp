@@ -63,8 +63,12 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
 
     expectMenu(&frame(), "File_Menu", "File",
                {{"Open Rom", "open_menu"},
+                {"Open Recent", "Open_Recent_Menu"},
                 {"Save", "Save_Menu"},
                 {"Save (Current Room only)", "Save_Cur_Menu"},
+                {"", "dash_2"},
+                {"Export Patch...", "Export_Patch_Menu"},
+                {"Apply Patch...", "Apply_Patch_Menu"},
                 {"", "dash_0"},
                 {"Exit", "Exit_Menu"}});
     expectMenu(&frame(), "Edit_Menu", "Edit",
@@ -84,7 +88,10 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
     expectMenu(&frame(), "Tools_Menu", "Tools",
                {{"Column Editor", "Column_Editor_Menu"},
                 {"Dungeon Map", "Dungeon_Map_Menu"},
-                {"Dungeon Properties", "DPM"}});
+                {"Dungeon Properties", "DPM"},
+                {"", "dash_3"},
+                {"Play Test", "Play_Test_Menu"},
+                {"Emulator...", "Emulator_Menu"}});
     expectMenu(&frame(), "DPM", "Dungeon Properties",
                {{"Level 1", "LP(1)"},
                 {"Level 2", "LP(2)"},
@@ -100,6 +107,7 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
     EXPECT_TRUE(action("dash_0")->isSeparator());
     EXPECT_EQ(action("Save_Cur_Menu")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(action("Dungeon_Map_Menu")->shortcut(), QKeySequence("Ctrl+M"));
+    EXPECT_EQ(action("Play_Test_Menu")->shortcut(), QKeySequence("F5"));
 }
 
 // Whether the user can use an item: it and every menu on the way to it are enabled. An item of its own
@@ -141,8 +149,8 @@ TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
     }
     responding.sort();
     // "Edit" opens, but everything in it waits for a window with a history.
-    EXPECT_EQ(responding, QStringList({"About_Menu", "Edit_Menu", "Exit_Menu", "File_Menu", "Help_Menu",
-                                       "Save_Menu", "Tools_Menu", "open_menu"}));
+    EXPECT_EQ(responding, QStringList({"About_Menu", "Edit_Menu", "Emulator_Menu", "Exit_Menu", "File_Menu",
+                                       "Help_Menu", "Save_Menu", "Tools_Menu", "open_menu"}));
 
     const std::vector<ItemState> states = {{"Save_Cur_Menu", false, false},
                                            {"Editor_Menu", false, false},

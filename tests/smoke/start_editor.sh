@@ -16,10 +16,12 @@ fi
 
 editor=$2
 log=$(mktemp)
+# The editor's settings stay in the run: no user's settings are read or touched.
+config=$(mktemp -d)
 unset QT_QPA_PLATFORM
-"$editor" >"$log" 2>&1 &
+XDG_CONFIG_HOME=$config "$editor" >"$log" 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$log" "$config"' EXIT
 
 for _ in $(seq 1 300); do
     if xwininfo -root -tree | grep -qF "\"$caption\""; then

@@ -1,0 +1,140 @@
+#include "playtest/emulator_dialog.h"
+
+#include "document/path_text.h"
+#include "widgets/messages.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace varnel {
+
+namespace {
+
+constexpr const char* kHowToSet =
+    "Choose one under Tools > Emulator..., or install one of fceux, nestopia or mednafen.";
+
+}  // namespace
+
+EmulatorDialog::EmulatorDialog(QSettings& settings, const Messages& messages, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      messages_(messages),
+      launcher_([](const QString& program, const QStringList& arguments) {
+          return QProcess::startDetached(program, arguments);
+      }),
+      finder_(&findProgram) {
+    setObjectName("EmulatorDialog");
+    setWindowTitle(QString::fromUtf8(kEmulatorTitle));
+
+    program_ = new QLineEdit(this);
+    program_->setObjectName("Emulator_Program");
+    program_->setAccessibleName("Program");
+    program_->setPlaceholderText(kKnownEmulators.join(", ") + ": the first found");
+    auto* browse = new QPushButton("Browse...", this);
+    browse->setObjectName("Emulator_Browse");
+    connect(browse, &QPushButton::clicked, this, &EmulatorDialog::browse);
+    auto* programRow = new QHBoxLayout;
+    programRow->addWidget(program_, 1);
+    programRow->addWidget(browse);
+
+    arguments_ = new QLineEdit(this);
+    arguments_->setObjectName("Emulator_Arguments");
+    arguments_->setAccessibleName("Arguments");
+    found_ = new QLabel(this);
+    found_->setObjectName("Emulator_Found");
+    found_->setWordWrap(true);
+    connect(program_, &QLineEdit::textChanged, this, [this] {
+        const QString found = resolveEmulator({program_->text(), {}}, finder_);
+        found_->setText(found.isEmpty() ? QString("No such emulator is found.") : "Starts " + found + ".");
+    });
+
+    auto* form = new QFormLayout;
+    form->addRow("&Program:", programRow);
+    form->addRow("&Arguments:", arguments_);
+    auto* hint =
+        new QLabel("%f stands for the image, as one argument; without it the image comes last.", this);
+    hint->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("Emulator_OK");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("Emulator_Cancel");
+    connect(buttons, &QDialogButtonBox::accepted, this, &EmulatorDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &EmulatorDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(found_);
+    layout->addWidget(buttons);
+    setMinimumWidth(440);
+}
+
+void EmulatorDialog::editSetting() {
+    const Emulator stored = readEmulator(settings_);
+    program_->setText(stored.program);
+    arguments_->setText(stored.arguments);
+    emit program_->textChanged(program_->text());
+    program_->setFocus();
+    exec();
+}
+
+void EmulatorDialog::accept() {
+    const Emulator typed{program_->text().trimmed(), arguments_->text().trimmed()};
+    if (!splitArguments(typed.arguments)) {
+        messages_.show(this, "The arguments leave a quote open: " + typed.arguments +
+                                 "\nClose it, or take it away. The emulator was not changed.");
+        return;
+    }
+    writeEmulator(settings_, typed);
+    QDialog::accept();
+}
+
+void EmulatorDialog::browse() {
+    const QString chosen = QFileDialog::getOpenFileName(this, "Choose the Emulator", program_->text());
+    if (!chosen.isEmpty()) {
+        program_->setText(chosen);
+    }
+}
+
+QString EmulatorDialog::notFound(const Emulator& emulator) const {
+    if (emulator.program.trimmed().isEmpty()) {
+        return "No emulator was found: none of " + kKnownEmulators.join(", ") +
+               " is on the PATH or in /usr/games. " + QString::fromUtf8(kHowToSet);
+    }
+    return "The emulator " + emulator.program.trimmed() +
+           " was not found, or is not a program that can be started. " + QString::fromUtf8(kHowToSet);
+}
+
+void EmulatorDialog::playTest(const std::filesystem::path& image, bool unsavedEdits) {
+    const Emulator emulator = readEmulator(settings_);
+    const QString program = resolveEmulator(emulator, finder_);
+    if (program.isEmpty()) {
+        messages_.show(parentWidget(), notFound(emulator));
+        return;
+    }
+    const std::optional<QStringList> arguments =
+        emulatorArguments(emulator.arguments, QFile::decodeName(QByteArray::fromStdString(image.string())));
+    if (!arguments) {
+        messages_.show(parentWidget(), "The emulator's arguments leave a quote open: " + emulator.arguments +
+                                           "\nMend them under Tools > Emulator....");
+        return;
+    }
+    if (!launcher_(program, *arguments)) {
+        messages_.show(parentWidget(), "The emulator " + program +
+                                           " could not be started with the arguments " +
+                                           arguments->join(' ') + ". " + QString::fromUtf8(kHowToSet));
+        return;
+    }
+    emit status(unsavedEdits ? "The emulator shows " + pathText(image) +
+                                   " as saved: the edits not saved yet are not in it."
+                             : "The emulator shows " + pathText(image) + ".");
+}
+
+}  // namespace varnel
