@@ -87,7 +87,7 @@ public:
             }
             ++pictures;
             EXPECT_TRUE(pictureIsCrispInPlace(shot, ratio, *label, window));
-            if (drawn.count(label->objectName()) != 0 && ratio == 2.0) {
+            if (drawn.count(label->objectName()) != 0 && ratio > 1.0) {
                 EXPECT_TRUE(drawnAtDeviceResolution(shot, ratio, *label, window));
             }
         }
