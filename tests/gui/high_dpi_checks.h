@@ -7,6 +7,7 @@
 
 #include "widgets/room_cell.h"
 
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QStyle>
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -173,35 +173,46 @@ inline ::testing::AssertionResult pictureIsCrispInPlace(const QImage& shot, qrea
     return ::testing::AssertionSuccess();
 }
 
-// A picture the editor draws itself (text, curves) is drawn for the device: at ratio 2, a picture drawn for
-// ratio 1 and doubled shows as blocks of 2 x 2 equal device pixels, one drawn for the device does not.
+// A picture the editor draws itself (text, curves) is drawn for the device. One drawn for ratio 1 and
+// enlarged shows each of its pixels as a block of equal device pixels (2 x 2 at ratio 2; 1 or 2 wide and high
+// at 1.5); one drawn for the device has blocks of more than one colour. Where the picture's corner falls
+// between device pixels, Qt may start it on either, so the blocks are tried from both.
 inline ::testing::AssertionResult drawnAtDeviceResolution(const QImage& shot, qreal ratio,
                                                           const QLabel& label, const QWidget& window) {
     const PicturePlace place = placeOf(label, window);
     const QRect device = innerDevicePixels(place.shown, ratio).intersected(shot.rect());
-    // Blocks as a doubling would make them: from the picture's first device pixel, two by two.
-    const QPoint start(static_cast<int>(std::ceil(place.origin.x() * ratio)),
-                       static_cast<int>(std::ceil(place.origin.y() * ratio)));
-    const auto firstBlock = [](int from, int inner) {
-        return from + 2 * ((std::max(inner - from, 0) + 1) / 2);
-    };
-    for (int y = firstBlock(start.y(), device.top()); y + 1 <= device.bottom(); y += 2) {
-        for (int x = firstBlock(start.x(), device.left()); x + 1 <= device.right(); x += 2) {
-            if (!topmostOver(window, label, ratio, x, y) ||
-                !topmostOver(window, label, ratio, x + 1, y + 1)) {
-                continue;
+    const auto enlargedFrom = [&](QPoint start) {
+        // The first colour seen in each block, by the picture pixel an enlargement from `start` would show.
+        QHash<QPoint, QRgb> blocks;
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            for (int x = device.left(); x <= device.right(); ++x) {
+                if (!topmostOver(window, label, ratio, x, y)) {
+                    continue;
+                }
+                const QPoint block(static_cast<int>(std::floor((x - start.x() + 0.5) / ratio)),
+                                   static_cast<int>(std::floor((y - start.y() + 0.5) / ratio)));
+                const auto seen = blocks.constFind(block);
+                if (seen == blocks.constEnd()) {
+                    blocks.insert(block, shot.pixel(x, y));
+                } else if (*seen != shot.pixel(x, y)) {
+                    return false;
+                }
             }
-            const QRgb corner = shot.pixel(x, y);
-            if (shot.pixel(x + 1, y) != corner || shot.pixel(x, y + 1) != corner ||
-                shot.pixel(x + 1, y + 1) != corner) {
-                return ::testing::AssertionSuccess();
+        }
+        return true;
+    };
+    const QPointF corner = place.origin * ratio;
+    for (const qreal x : {std::floor(corner.x()), std::ceil(corner.x())}) {
+        for (const qreal y : {std::floor(corner.y()), std::ceil(corner.y())}) {
+            if (enlargedFrom(QPoint(static_cast<int>(x), static_cast<int>(y)))) {
+                return ::testing::AssertionFailure()
+                       << nameOf(label)
+                       << " shows each of its pixels as a block of equal device pixels: it was drawn for "
+                          "ratio 1 and enlarged";
             }
         }
     }
-    return ::testing::AssertionFailure()
-           << nameOf(label)
-           << " shows only blocks of 2 x 2 equal pixels: it was drawn for ratio 1 "
-              "and enlarged";
+    return ::testing::AssertionSuccess();
 }
 
 // A room cell is one flat colour inside its frame, the colour it says it shows.

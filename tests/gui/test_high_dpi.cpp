@@ -5,10 +5,6 @@
 // the editor draws itself drawn for the device.
 
 #include "columns/column_editor.h"
-#include "columns/column_picker.h"
-#include "levels/level_dialog.h"
-#include "roomdialogs/layout_dialog.h"
-#include "shell/about_box.h"
 #include "tests/gui/high_dpi_checks.h"
 #include "tests/gui/room_editor_fixture.h"
 #include "widgets/column_box.h"
@@ -91,7 +87,7 @@ public:
             }
             ++pictures;
             EXPECT_TRUE(pictureIsCrispInPlace(shot, ratio, *label, window));
-            if (drawn.count(label->objectName()) != 0 && ratio == 2.0) {
+            if (drawn.count(label->objectName()) != 0 && ratio > 1.0) {
                 EXPECT_TRUE(drawnAtDeviceResolution(shot, ratio, *label, window));
             }
         }
@@ -113,6 +109,9 @@ public:
         const QStringList places = placesOf(name, window);
         ASSERT_FALSE(places.isEmpty());
         if (requestedRatio() == 1.0) {
+            if (layoutFile().isEmpty()) {
+                return;  // run by hand, outside CTest: no later run compares
+            }
             // The run starts the file afresh; each window adds its lines.
             static bool first = true;
             QFile file(layoutFile());
@@ -246,6 +245,12 @@ TEST_F(HighDpiTest, ColumnEditorAndPicker) {
         },
         "CancelButton", [this](QWidget& picker) { look("column_picker", picker); });
     EXPECT_EQ(looked, 3);
+}
+
+TEST_F(HighDpiTest, WarningsWindow) {
+    inModal([this] { app.showWarnings(); }, "okButton",
+            [this](QWidget& warnings) { look("warnings_window", warnings); });
+    EXPECT_EQ(looked, 1);
 }
 
 TEST_F(HighDpiTest, AboutBox) {
