@@ -33,6 +33,7 @@ void Application::updateActions() {
     items.editorMenu->setEnabled(open);
     items.columnEditor->setEnabled(open);
     items.dungeonProperties->setEnabled(open);
+    items.checkDungeon->setEnabled(open);
     for (int s = 1; s <= kRoomSetCount; ++s) {
         items.roomSets.at(static_cast<std::size_t>(s - 1))->setChecked(s == set);
     }

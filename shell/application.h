@@ -50,6 +50,9 @@ public:
     Window& window() {
         return windows().get<Window>();
     }
+    // Every window of the editor, built now where it does not exist yet: what a check that must cover every
+    // window walks.
+    std::vector<QWidget*> everyWindow() { return windows().buildAll(); }
     // The window if it has been built, else null.
     template <typename Window>
     Window* existingWindow() {
@@ -87,6 +90,10 @@ public:
     void pasteLayout();
     // Opens a room of a room set in the room editor, choosing the set first if it is not the active one.
     void openRoomOfSet(int set, int room);
+    // Opens a level of a room set in the level dialog, choosing the set first if it is not the active one.
+    void openLevelOfSet(int set, int level);
+    // "Check Dungeon": shows the check window, which checks the image as the file holds it now.
+    void checkDungeon();
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
     // hiding.

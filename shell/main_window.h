@@ -34,6 +34,7 @@ struct MenuItems {
     QAction* columnEditor = nullptr;
     QAction* dungeonProperties = nullptr;
     std::array<QAction*, 9> levels{};  // "Level 1" to "Level 9"
+    QAction* checkDungeon = nullptr;
     QAction* about = nullptr;
 };
 

@@ -16,9 +16,9 @@ using TileEditorTest = ColumnEditorTest;
 QStringList menuBarItems(QMenuBar* bar) {
     QStringList items;
     for (QAction* top : bar->actions()) {
-        items << top->text();
+        items << shownText(top);
         for (QAction* item : top->menu()->actions()) {
-            items << "  " + item->text() + " (" + item->objectName() + ")";
+            items << "  " + shownText(item) + " (" + item->objectName() + ")";
         }
     }
     return items;
@@ -45,6 +45,7 @@ const QStringList kFrameMenus = QStringList{"File",
                                             "Tools",
                                             "  Column Editor (Column_Editor_Menu)",
                                             "  Dungeon Properties (DPM)",
+                                            "  Check Dungeon (Check_Dungeon_Menu)",
                                             "Help",
                                             "  About (About_Menu)"};
 const QStringList kEditorMenus =
