@@ -144,7 +144,13 @@ void LevelDialog::drawLevel() {
     }
     const MapCells cells = decodeMapDisplay(record.map);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        mapCells_.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+        RoomCell* cell = mapCells_.at(i);
+        cell->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+        const QString description = cells.at(i) ? "On the level's map (green). Space takes it off."
+                                                : "Not on the level's map (blue). Space puts it on.";
+        if (cell->accessibleDescription() != description) {
+            cell->setAccessibleDescription(description);
+        }
     }
     showing_ = false;
 }

@@ -1,5 +1,7 @@
 #include "widgets/picture_box.h"
 
+#include "widgets/pressable.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,13 +17,35 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QPixmap shown = pixmap();
     if (shown.isNull()) {
         QLabel::paintEvent(event);
+    } else {
+        // QLabel would let a picture larger than the inner area spill over the rim.
+        QPainter painter(this);
+        const QRect inner = contentsRect();
+        painter.setClipRect(inner);
+        painter.drawPixmap(inner.topLeft(), shown);
+    }
+    if (hasFocus()) {
+        QPainter painter(this);
+        paintFocusMark(painter, contentsRect().adjusted(1, 1, -1, -1), Qt::black);
+    }
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    if (isPressable(this) && handlePictureKey(*this, event)) {
+        event->accept();
         return;
     }
-    // QLabel would let a picture larger than the inner area spill over the rim.
-    QPainter painter(this);
-    const QRect inner = contentsRect();
-    painter.setClipRect(inner);
-    painter.drawPixmap(inner.topLeft(), shown);
+    QLabel::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    update();
+    QLabel::focusOutEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -139,7 +139,7 @@ TEST_F(TileEditorTest, ItsOwnMenusReplaceTheFramesWhileItIsTheActiveChild) {
     QTest::mouseClick(control<QPushButton>("QuitButton"), Qt::LeftButton);
     EXPECT_EQ(menuBarItems(frame().menuBar()), kFrameMenus);
     // A search by name from the frame finds its own items, not the column editor's of the same name.
-    EXPECT_EQ(frame().findChild<QAction*>("Save_Menu")->text(), "Save");
+    EXPECT_EQ(shownText(frame().findChild<QAction*>("Save_Menu")), "Save");
 
     action("Column_Editor_Menu")->trigger();
     EXPECT_EQ(menuBarItems(frame().menuBar()), kEditorMenus);
