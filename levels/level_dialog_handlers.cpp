@@ -146,8 +146,7 @@ void LevelDialog::drawLevel() {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         RoomCell* cell = mapCells_.at(i);
         cell->setColor(cells.at(i) ? kCellGreen : kCellBlue);
-        const QString description = cells.at(i) ? "On the level's map (green). Space takes it off."
-                                                : "Not on the level's map (blue). Space puts it on.";
+        const QString description = QString::fromUtf8(cells.at(i) ? kOnTheMap : kOffTheMap);
         if (cell->accessibleDescription() != description) {
             cell->setAccessibleDescription(description);
         }

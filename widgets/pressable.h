@@ -17,8 +17,8 @@ void makePressable(QWidget* picture, Qt::FocusPolicy focus = Qt::StrongFocus);
 bool isPressable(const QObject* object);
 
 // The keys of a pressable picture: the arrow keys move the focus to the nearest pressable picture beside it
-// in that direction within the same window part, Space clicks it, Enter double-clicks it. Returns whether
-// the key was one of them; `click` and `doubleClick` are the picture's own signals.
+// in that direction within the same window part, Space acts as a click, Enter as a double-click (or as a
+// click, for a picture that knows no double-click). Returns whether the key was one of them.
 template <typename Picture>
 bool handlePictureKey(Picture& picture, QKeyEvent* event);
 

@@ -29,7 +29,7 @@ def pick_column(d, editor, column, page, slot, code):
     d.focus(d.find(picker, "scroll bar", "Page"))
     d.keys(*["Down"] * page)
     chosen = d.find(picker, "image", f"Slot {slot}")
-    d.wait_description(chosen, f"Column code {code:02X}")
+    d.wait_description_start(chosen, f"Column code {code:02X}: ")
     d.click(chosen)
     d.press(d.find(picker, "push button", "Select"))
     d.window_gone(PICKER)

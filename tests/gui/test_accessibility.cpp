@@ -1,10 +1,11 @@
 // Every window of the editor as a screen reader meets it, through Qt's accessibility interface: each control
-// has a name, each control that acts on a click offers an action that clicks it, and the Press action of a
-// picture does what a click does. The windows come from the editor's one list of windows, so a window added
-// to it is walked too.
+// has a name, each control that acts on a click offers an action that clicks it, each picture to press says
+// what it shows, and the Press action of a picture does what a click does. The windows come from the
+// editor's one list of windows, so a window added to it is walked too.
 
 #include "tests/gui/room_editor_fixture.h"
 
+#include "widgets/pressable.h"
 #include "widgets/room_cell.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,10 @@ public:
             }
             if (node->text(QAccessible::Name).trimmed().isEmpty()) {
                 faults << window + ": no name: " + describe(node);
+            }
+            // A picture to press says what it shows, which its name alone cannot.
+            if (isPressable(object) && node->text(QAccessible::Description).trimmed().isEmpty()) {
+                faults << window + ": a picture without a description: " + describe(node);
             }
             const bool enabled = !node->state().disabled;
             if (clickable && enabled && !hasClickAction(node)) {
