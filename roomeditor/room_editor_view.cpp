@@ -114,12 +114,11 @@ void RoomEditor::buildControls() {
     }
     TunnelPic = makePicture(this, "TunnelPic", geometry::fullRoomBox(), "Tunnel");
     TunnelPic->setPixmap(artwork::tunnelPicture());
-    TunnelPic->setAccessibleDescription("The room is a tunnel. Enter or Space chooses its layout and exits.");
+    TunnelPic->setAccessibleDescription("The room is a tunnel. Enter or Space chooses its layout.");
     TunnelPic->hide();
     ItemStashPic = makePicture(this, "ItemStashPic", geometry::fullRoomBox(), "Item Stash");
     ItemStashPic->setPixmap(artwork::itemStashPicture());
-    ItemStashPic->setAccessibleDescription(
-        "The room is an item stash. Enter or Space chooses its layout and exits.");
+    ItemStashPic->setAccessibleDescription("The room is an item stash. Enter or Space chooses its layout.");
     ItemStashPic->hide();
     setKeyboardOrder();
 }
