@@ -138,20 +138,20 @@ void ColumnEditor::buildControls() {
 }
 
 void ColumnEditor::buildMenus() {
-    File_Menu = new QMenu("File", this);
+    File_Menu = new QMenu("&File", this);
     File_Menu->setObjectName("ColumnFile_Menu");
     File_Menu->menuAction()->setObjectName("ColumnFile_Menu");
-    Save_Menu = File_Menu->addAction("Save Room");
+    Save_Menu = File_Menu->addAction("&Save Room");
     Save_Menu->setObjectName("Save_Menu");
     Save_Menu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Quit_Menu = File_Menu->addAction("Quit Column Editor");
+    Quit_Menu = File_Menu->addAction("&Quit Column Editor");
     Quit_Menu->setObjectName("Quit_Menu");
-    Help_Menu = new QMenu("Help", this);
+    Help_Menu = new QMenu("&Help", this);
     Help_Menu->setObjectName("ColumnHelp_Menu");
     Help_Menu->menuAction()->setObjectName("ColumnHelp_Menu");
-    Warning_Menu = Help_Menu->addAction("Warnings");
+    Warning_Menu = Help_Menu->addAction("&Warnings");
     Warning_Menu->setObjectName("Warning_Menu");
-    About_Column_Editor_Menu = Help_Menu->addAction("About");
+    About_Column_Editor_Menu = Help_Menu->addAction("&About");
     About_Column_Editor_Menu->setObjectName("About_Column_Editor_Menu");
 
     connect(Save_Menu, &QAction::triggered, this, &ColumnEditor::saveLayout);

@@ -29,9 +29,8 @@ void ColumnEditor::showOpenLayout() {
 
 void ColumnEditor::showCode(QLabel* box, std::uint8_t code) {
     pictures_.setColumnPicture(box, code);
-    const QString text = QString::asprintf("Column code %02X", unsigned{code});
-    box->setToolTip(text);
-    box->setAccessibleDescription(text);
+    // The library describes the picture to a screen reader; the tip names the code.
+    box->setToolTip(QString::asprintf("Column code %02X", unsigned{code}));
 }
 
 void ColumnEditor::replaceSelectedColumn(std::uint8_t code) {

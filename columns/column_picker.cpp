@@ -95,9 +95,7 @@ void ColumnPicker::showPage(int page) {
     for (int k = 1; k <= kSlots; ++k) {
         const std::uint8_t code = codeAt(page, k);
         pictures_.setColumnPicture(slot(k), code);
-        const QString text = QString::asprintf("Column code %02X", unsigned{code});
-        slot(k)->setToolTip(text);
-        slot(k)->setAccessibleDescription(text);
+        slot(k)->setToolTip(QString::asprintf("Column code %02X", unsigned{code}));
     }
     markSelection();
 }

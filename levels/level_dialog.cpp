@@ -174,6 +174,7 @@ void LevelDialog::buildMapPanel() {
         auto* cell = new RoomCell(grid);
         cell->setObjectName(QString("Rm(%1)").arg(index));
         cell->setAccessibleName("Map " + QString::fromStdString(byteToHex(static_cast<std::uint8_t>(index))));
+        cell->setAccessibleDescription(kOffTheMap);
         cell->setGeometry(kCellPitch * (index % kMapColumns), kCellPitch * (index / kMapColumns), kCellSize,
                           kCellSize);
         // Every press is a click here, the second of a double-click too: drawing quickly must not drop one.

@@ -99,6 +99,9 @@ private:
 };
 
 inline constexpr const char* kLevelPropertiesCaption = "Level Properties";
+// What a screen reader says of a map cell, with its name "Map 3A".
+inline constexpr const char* kOnTheMap = "On the level's map (green). Space takes it off.";
+inline constexpr const char* kOffTheMap = "Not on the level's map (blue). Space puts it on.";
 inline constexpr const char* kNotImplementedYet = "Not implemented yet.";
 inline constexpr const char* kLevelSaved = "Save successful";
 inline constexpr const char* kNoLevelLoaded = "No level is shown in this window, so nothing was saved.";

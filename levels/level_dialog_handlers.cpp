@@ -144,7 +144,12 @@ void LevelDialog::drawLevel() {
     }
     const MapCells cells = decodeMapDisplay(record.map);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        mapCells_.at(i)->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+        RoomCell* cell = mapCells_.at(i);
+        cell->setColor(cells.at(i) ? kCellGreen : kCellBlue);
+        const QString description = QString::fromUtf8(cells.at(i) ? kOnTheMap : kOffTheMap);
+        if (cell->accessibleDescription() != description) {
+            cell->setAccessibleDescription(description);
+        }
     }
     showing_ = false;
 }

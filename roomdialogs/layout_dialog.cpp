@@ -139,7 +139,12 @@ QWidget* LayoutDialog::buildPreview() {
     room->setPalette(colours);
 
     const auto wall = [room](Side side) {
-        makePicture(room, geometry::wallBox(side))->setPixmap(artwork::wallPicture(side));
+        PictureBox* box = makePicture(room, geometry::wallBox(side));
+        box->setPixmap(artwork::wallPicture(side));
+        const std::string_view caption = sideCaption(side);
+        box->setAccessibleName(
+            "Preview " + QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())).toLower() +
+            " wall");
     };
     wall(Side::North);
     wall(Side::South);

@@ -68,6 +68,9 @@ private:
     // Asks the door dialog for the door of `side`, then makes it the room's.
     void changeDoor(Side side, DoorType current);
     PictureBox*& doorPicture(Side side, DoorKind kind);
+    void setKeyboardOrder();
+    // Gives the focus to what a side shows now: its door, else its wall.
+    void focusSide(Side side);
 
     ImageDocument& document_;
     const Messages& messages_;

@@ -41,6 +41,7 @@ void RoomEditor::changeDoor(Side side, DoorType current) {
     }
     if (!chosen) {
         drawDoors(open->record);
+        focusSide(side);
         return;
     }
     RoomFields fields = open->fields;
@@ -54,6 +55,18 @@ void RoomEditor::changeDoor(Side side, DoorType current) {
     if (document_.openRoom()->fields == before) {
         drawDoors(document_.openRoom()->record);
     }
+    focusSide(side);
+}
+
+// The picture clicked made way for the dialog, and the focus with it: it goes back to the side.
+void RoomEditor::focusSide(Side side) {
+    for (const DoorKind kind : artwork::kDoorKinds) {
+        if (!doorPicture(side, kind)->isHidden()) {
+            doorPicture(side, kind)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    walls_[sideIndex(side)]->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace varnel

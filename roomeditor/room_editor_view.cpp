@@ -11,6 +11,7 @@
 #include "widgets/column_picture_library.h"
 #include "widgets/edit_keys.h"
 #include "widgets/picture_box.h"
+#include "widgets/pressable.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 namespace varnel {
 
@@ -31,6 +33,7 @@ PictureBox* makePicture(QWidget* parent, const QString& name, const geometry::Pi
     box->setGeometry(place.box);
     box->setAccessibleName(spoken);
     box->setDrawnByWindow(true);
+    makePressable(box);
     return box;
 }
 
@@ -57,6 +60,8 @@ PictureBox*& RoomEditor::doorPicture(Side side, DoorKind kind) {
 void RoomEditor::buildRoom() {
     const auto wall = [&](Side side, const char* name) {
         PictureBox* box = makePicture(this, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
+        box->setAccessibleDescription("The " + text(sideCaption(side)).toLower() +
+                                      " side is a plain wall. Enter or Space chooses a door for it.");
         box->setPixmap(artwork::wallPicture(side));
         connect(box, &PictureBox::clicked, this, [this, side] { chooseWall(side); });
         walls_[sideIndex(side)] = box;
@@ -102,6 +107,9 @@ void RoomEditor::buildControls() {
             PictureBox* box = makePicture(this, name, geometry::doorBox(side),
                                           text(sideCaption(side)) + " door: " + text(doorKindCaption(kind)));
             box->setPixmap(artwork::doorPicture(side, kind));
+            box->setAccessibleDescription("The " + text(sideCaption(side)).toLower() +
+                                          " side's door: " + text(doorKindCaption(kind)) +
+                                          ". Enter or Space chooses another door.");
             box->hide();
             connect(box, &PictureBox::clicked, this, [this, side, kind] { chooseDoor(side, kind); });
             doorPicture(side, kind) = box;
@@ -109,10 +117,39 @@ void RoomEditor::buildControls() {
     }
     TunnelPic = makePicture(this, "TunnelPic", geometry::fullRoomBox(), "Tunnel");
     TunnelPic->setPixmap(artwork::tunnelPicture());
+    TunnelPic->setAccessibleDescription("The room is a tunnel. Enter or Space chooses its layout.");
     TunnelPic->hide();
     ItemStashPic = makePicture(this, "ItemStashPic", geometry::fullRoomBox(), "Item Stash");
     ItemStashPic->setPixmap(artwork::itemStashPicture());
+    ItemStashPic->setAccessibleDescription("The room is an item stash. Enter or Space chooses its layout.");
     ItemStashPic->hide();
+    setKeyboardOrder();
+}
+
+// The order of the Tab key: the jump box, then around the room as it is read, from the top: the way north,
+// the north side, the way west, the west side, the columns, the east side, the way east, the south side, the
+// way south. Of a side's wall and door pictures only the one on show takes the focus.
+void RoomEditor::setKeyboardOrder() {
+    std::vector<QWidget*> order = {RoomNoText, JumpButton, North_Button};
+    const auto side = [&](Side s) {
+        order.push_back(walls_[sideIndex(s)]);
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            order.push_back(doorPicture(s, kind));
+        }
+    };
+    side(Side::North);
+    order.push_back(West_Button);
+    side(Side::West);
+    order.push_back(TunnelPic);
+    order.push_back(ItemStashPic);
+    order.insert(order.end(), Column.begin(), Column.end());
+    side(Side::East);
+    order.push_back(East_Button);
+    side(Side::South);
+    order.push_back(South_Button);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        setTabOrder(order[k - 1], order[k]);
+    }
 }
 
 // The room is drawn by the one room painter, from what the boxes show: the pictures the columns hold, the
@@ -147,6 +184,9 @@ void RoomEditor::drawLayout(const RoomRecord& record) {
     const bool stash = layout == kItemStashLayout;
     TunnelPic->setVisible(tunnel);
     ItemStashPic->setVisible(stash);
+    for (PictureBox* column : Column) {
+        column->setFocusPolicy(tunnel || stash ? Qt::NoFocus : Qt::StrongFocus);
+    }
     // Under a full-room picture the columns of the room shown before stay as they were.
     if (tunnel || stash) {
         return;
@@ -158,6 +198,7 @@ void RoomEditor::drawLayout(const RoomRecord& record) {
         for (PictureBox* column : Column) {
             column->setPixmap(pictures_.noLayoutPlaceholder());
             column->setToolTip(tip);
+            column->setAccessibleDescription(tip);
         }
         return;
     }
@@ -173,9 +214,18 @@ void RoomEditor::drawDoors(const RoomRecord& record) {
     const std::optional<DoorTypes> doors = decodeRoomRecord(record).doors;
     for (const Side side : kSides) {
         const std::optional<DoorKind> shown = doors ? doorKindOf(doorOn(*doors, side)) : std::nullopt;
+        PictureBox* door = nullptr;
         for (const DoorKind kind : artwork::kDoorKinds) {
-            doorPicture(side, kind)->setVisible(shown == kind);
+            PictureBox* picture = doorPicture(side, kind);
+            picture->setVisible(shown == kind);
+            door = shown == kind ? picture : door;
         }
+        // A wall under a door, or in a tunnel or item stash, does nothing when clicked: it takes no focus.
+        PictureBox* wall = walls_[sideIndex(side)];
+        if (door != nullptr && wall->hasFocus()) {
+            door->setFocus(Qt::OtherFocusReason);
+        }
+        wall->setFocusPolicy(doors.has_value() && door == nullptr ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 

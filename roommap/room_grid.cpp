@@ -48,6 +48,9 @@ RoomGrid::RoomGrid(ImageDocument& document, const Messages& messages)
         const QString number = QString::fromStdString(byteToHex(static_cast<std::uint8_t>(room)));
         cell->setToolTip(number);
         cell->setAccessibleName("Room " + number);
+        cell->setAccessibleDescription(
+            "Space selects the room, Enter opens it in the room editor. The arrow keys go to the rooms "
+            "around it.");
         connect(cell, &RoomCell::clicked, this, [this, room] { selectRoom(room); });
         connect(cell, &RoomCell::doubleClicked, this, [this, room] { openRoom(room); });
         cells_.at(static_cast<std::size_t>(room)) = cell;

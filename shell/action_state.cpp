@@ -37,6 +37,7 @@ void Application::updateActions() {
     items.exportPatch->setEnabled(open);
     items.applyPatch->setEnabled(open);
     items.playTest->setEnabled(open);
+    items.checkDungeon->setEnabled(open);
     for (int s = 1; s <= kRoomSetCount; ++s) {
         items.roomSets.at(static_cast<std::size_t>(s - 1))->setChecked(s == set);
     }

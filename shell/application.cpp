@@ -118,6 +118,7 @@ void Application::connectMenus() {
     on(items.pasteLayout, &Application::pasteLayout);
     on(items.columnEditor, &Application::openColumnEditor);
     on(items.dungeonMap, &Application::openDungeonMap);
+    on(items.checkDungeon, &Application::checkDungeon);
     QObject::connect(items.about, &QAction::triggered, main_.get(), [this] { showAbout(AboutFor::Editor); });
     for (int set = 1; set <= kRoomSetCount; ++set) {
         QObject::connect(items.roomSets.at(static_cast<std::size_t>(set - 1)), &QAction::triggered,

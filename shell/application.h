@@ -53,6 +53,9 @@ public:
     Window& window() {
         return windows().get<Window>();
     }
+    // Every window of the editor, built now where it does not exist yet: what a check that must cover every
+    // window walks.
+    std::vector<QWidget*> everyWindow() { return windows().buildAll(); }
     // The window if it has been built, else null.
     template <typename Window>
     Window* existingWindow() {
@@ -99,6 +102,10 @@ public:
     bool saveUnsavedEdits();
     // "Tools" > "Play Test": the emulator on the image as the file holds it.
     void playTest();
+    // Opens a level of a room set in the level dialog, choosing the set first if it is not the active one.
+    void openLevelOfSet(int set, int level);
+    // "Check Dungeon": shows the check window, which checks the image as the file holds it now.
+    void checkDungeon();
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
     // hiding.

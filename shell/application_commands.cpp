@@ -1,6 +1,7 @@
 // The commands of the menus and of the windows that need more than one window: each turns into a command of
 // the document, tells the user how it went, and shows or hides the windows it concerns.
 
+#include "checks/dungeon_check_window.h"
 #include "columns/column_editor.h"
 #include "document/record_clipboard.h"
 #include "dungeonmap/dungeon_map.h"
@@ -228,6 +229,22 @@ void Application::closeRoomWindows(QWidget* closed) {
 
 void Application::openDungeonMap() {
     messages_.attempt(&mainWindow(), [this] { showChild(&window<DungeonMap>()); });
+}
+
+void Application::openLevelOfSet(int set, int level) {
+    if (document_.activeSet() != set && !chooseRoomSet(set)) {
+        return;
+    }
+    openLevel(level);
+}
+
+void Application::checkDungeon() {
+    DungeonCheckWindow* check = nullptr;
+    if (messages_.attempt(&mainWindow(), [&] { check = &window<DungeonCheckWindow>(); })) {
+        // The file may have changed since the window last looked, by another program too.
+        check->checkAgain();
+        showChild(check);
+    }
 }
 
 void Application::openRoomOfSet(int set, int room) {

@@ -44,6 +44,7 @@ struct MenuItems {
     QAction* dungeonMap = nullptr;
     QAction* dungeonProperties = nullptr;
     std::array<QAction*, 9> levels{};  // "Level 1" to "Level 9"
+    QAction* checkDungeon = nullptr;
     QAction* playTest = nullptr;
     QAction* emulator = nullptr;
     QAction* about = nullptr;

@@ -2,6 +2,7 @@
 // user something), where it lives and where its frame first goes, and the commands its own signals ask for.
 // The list's order is the order in which the windows close when the editor ends.
 
+#include "checks/dungeon_check_window.h"
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
 #include "dungeonmap/dungeon_map.h"
@@ -130,6 +131,16 @@ std::vector<WindowDeclaration> Application::windowCatalog() {
             },
             // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.
             [](QMdiSubWindow& editor) { editor.move(0, 0); }),
+        declareWindow<DungeonCheckWindow>(
+            Placement::Child,
+            [this] {
+                auto* check = new DungeonCheckWindow(document_);
+                QObject::connect(check, &DungeonCheckWindow::roomWanted, check,
+                                 [this](int set, int room) { openRoomOfSet(set, room); });
+                QObject::connect(check, &DungeonCheckWindow::levelWanted, check,
+                                 [this](int set, int level) { openLevelOfSet(set, level); });
+                return check;
+            }),
         declareWindow<WarningsWindow>(Placement::Dialog, [=] { return new WarningsWindow(frame()); }),
         declareWindow<DungeonMap>(
             Placement::Child,

@@ -58,6 +58,14 @@ void Windows::addToWorkspace(QWidget& window, Placement placement) {
     frame->hide();
 }
 
+std::vector<QWidget*> Windows::buildAll() {
+    std::vector<QWidget*> all;
+    for (const WindowDeclaration& declaration : declarations_) {
+        all.push_back(&obtain(declaration.type));
+    }
+    return all;
+}
+
 QMdiSubWindow* Windows::frameOf(const QWidget& window) {
     return qobject_cast<QMdiSubWindow*>(window.parentWidget());
 }

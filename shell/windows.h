@@ -56,6 +56,9 @@ public:
         return static_cast<Window*>(existing(typeid(Window)));
     }
 
+    // Every declared window, built now where it does not exist yet, in the order of the declarations.
+    std::vector<QWidget*> buildAll();
+
     // Shows a window; one of the workspace with its frame, raised and active, in its first place the first
     // time.
     void show(QWidget& window);

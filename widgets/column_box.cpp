@@ -1,5 +1,7 @@
 #include "widgets/column_box.h"
 
+#include "widgets/pressable.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +19,7 @@ const QColor kMarkColor(255, 214, 0);
 ColumnBox::ColumnBox(QWidget* parent) : QLabel(parent) {
     setFixedSize(kColumnBoxWidth, kColumnBoxHeight);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFocusPolicy(Qt::StrongFocus);
+    makePressable(this);
     setAutoFillBackground(true);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, Qt::black);
@@ -48,19 +50,11 @@ void ColumnBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ColumnBox::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Space:
-            emit clicked();
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            emit doubleClicked();
-            break;
-        default:
-            QLabel::keyPressEvent(event);
-            return;
+    if (handlePictureKey(*this, event)) {
+        event->accept();
+        return;
     }
-    event->accept();
+    QLabel::keyPressEvent(event);
 }
 
 // QLabel would hand the picture to QIcon, which smooths it to the screen's pixel ratio and blurs the pixel

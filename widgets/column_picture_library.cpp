@@ -1,6 +1,7 @@
 #include "widgets/column_picture_library.h"
 
 #include "artwork/artwork.h"
+#include "artwork/column_design.h"
 #include "romdata/column_codes.h"
 
 #include <QBrush>
@@ -61,6 +62,15 @@ void ColumnPictureLibrary::setColumnPicture(QLabel* target, std::uint8_t code) c
     }
     const QPixmap& picture = pictures_[code];
     const QPixmap& shown = picture.isNull() ? placeholder(code) : picture;
+    // What a screen reader says of the box: the code, and what its picture shows.
+    const QString hex = QString::asprintf("%02X", unsigned{code});
+    const QString description =
+        picture.isNull()
+            ? "Column code " + hex + ", which has no picture"
+            : "Column code " + hex + ": " + QString::fromStdString(artwork::columnDescription(code));
+    if (target->accessibleDescription() != description) {
+        target->setAccessibleDescription(description);
+    }
     // Windows draw from the document on every change of a record: a box that shows the picture already is
     // not painted again.
     if (target->pixmap().cacheKey() == shown.cacheKey()) {

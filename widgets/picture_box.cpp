@@ -1,5 +1,7 @@
 #include "widgets/picture_box.h"
 
+#include "widgets/pressable.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,9 +14,17 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-    if (drawnByWindow_) {
-        return;
+    if (!drawnByWindow_) {
+        paintPicture(event);
     }
+    // A box whose window draws its picture still shows where the focus is.
+    if (hasFocus()) {
+        QPainter painter(this);
+        paintFocusMark(painter, contentsRect().adjusted(1, 1, -1, -1), Qt::black);
+    }
+}
+
+void PictureBox::paintPicture(QPaintEvent* event) {
     const QPixmap shown = pixmap();
     if (shown.isNull()) {
         QLabel::paintEvent(event);
@@ -25,6 +35,24 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QRect inner = contentsRect();
     painter.setClipRect(inner);
     painter.drawPixmap(inner.topLeft(), shown);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+    if (isPressable(this) && handlePictureKey(*this, event)) {
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+    update();
+    QLabel::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+    update();
+    QLabel::focusOutEvent(event);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #include "widgets/room_cell.h"
 
+#include "widgets/pressable.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -8,6 +10,14 @@ namespace varnel {
 RoomCell::RoomCell(QWidget* parent) : QFrame(parent), color_(kCellBlue) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
+    // The first cell of a grid is its stop of the Tab key until another cell has had the focus.
+    bool first = true;
+    if (parent != nullptr) {
+        for (const QObject* sibling : parent->children()) {
+            first = first && (sibling == this || qobject_cast<const RoomCell*>(sibling) == nullptr);
+        }
+    }
+    makePressable(this, first ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RoomCell::setColor(const QColor& color) {
@@ -25,8 +35,39 @@ QColor RoomCell::color() const {
 // that fills its own background is opaque and cuts a hole into the paint region of the window under it, and
 // with 128 such holes the grid's frame took over a megabyte of scratch memory to paint.
 void RoomCell::paintEvent(QPaintEvent* event) {
-    QPainter(this).fillRect(rect(), color_);
+    QPainter painter(this);
+    painter.fillRect(rect(), color_);
+    if (hasFocus()) {
+        paintFocusMark(painter, rect().adjusted(2, 2, -2, -2), color_);
+    }
+    painter.end();
     QFrame::paintEvent(event);
+}
+
+void RoomCell::keyPressEvent(QKeyEvent* event) {
+    if (handlePictureKey(*this, event)) {
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void RoomCell::focusInEvent(QFocusEvent* event) {
+    if (focusPolicy() != Qt::StrongFocus && parentWidget() != nullptr) {
+        for (QObject* sibling : parentWidget()->children()) {
+            if (auto* cell = qobject_cast<RoomCell*>(sibling); cell != nullptr && cell != this) {
+                cell->setFocusPolicy(Qt::ClickFocus);
+            }
+        }
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    update();
+    QFrame::focusInEvent(event);
+}
+
+void RoomCell::focusOutEvent(QFocusEvent* event) {
+    update();
+    QFrame::focusOutEvent(event);
 }
 
 void RoomCell::mousePressEvent(QMouseEvent* event) {

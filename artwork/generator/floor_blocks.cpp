@@ -14,32 +14,6 @@ namespace {
 
 constexpr int kBlock = 31;
 
-struct GroupDesign {
-    FloorKind ground;
-    FloorKind feature;
-};
-
-// The pairs differ from group to group, and no mask below is empty (except for group 0) or full, so no two
-// codes can come out as the same column.
-constexpr std::array<GroupDesign, 10> kGroups = {{
-    {FloorKind::Floor, FloorKind::Block},
-    {FloorKind::Floor, FloorKind::Statue},
-    {FloorKind::Floor, FloorKind::Water},
-    {FloorKind::Floor, FloorKind::Sand},
-    {FloorKind::Floor, FloorKind::Dark},
-    {FloorKind::Water, FloorKind::Block},
-    {FloorKind::Sand, FloorKind::Block},
-    {FloorKind::Dark, FloorKind::Statue},
-    {FloorKind::Dark, FloorKind::Block},
-    {FloorKind::Floor, FloorKind::Stairs},
-}};
-
-// Rows carrying the feature, bit 0 the top row. Symmetric patterns, so a layout of them reads as a room.
-constexpr std::array<std::uint8_t, 10> kRowMasks = {
-    0b0000000, 0b0100010, 0b0001000, 0b1110111, 0b0111110,
-    0b1000001, 0b0011100, 0b1010101, 0b1100011, 0b0101010,
-};
-
 QColor c(QRgb rgb) {
     return QColor::fromRgb(rgb);
 }
@@ -197,18 +171,6 @@ void paintFloorBlock(QPainter& painter, QPoint origin, FloorKind kind) {
             paintDark(painter, r);
             break;
     }
-}
-
-std::array<FloorKind, 7> columnDesign(std::uint8_t code) {
-    const unsigned group = (code >> 4U) % kGroups.size();
-    const unsigned index = code & 0x0FU;
-    const unsigned maskIndex = (group == 0 ? index : index + 1) % kRowMasks.size();
-    const std::uint8_t mask = kRowMasks[maskIndex];
-    std::array<FloorKind, 7> rows{};
-    for (unsigned row = 0; row < rows.size(); ++row) {
-        rows[row] = (mask >> row & 1U) != 0 ? kGroups[group].feature : kGroups[group].ground;
-    }
-    return rows;
 }
 
 QImage paintColumn(std::uint8_t code) {

@@ -210,6 +210,11 @@ class Desktop:
         self.wait(f"{label(acc)} to be described as '{text}'", lambda: description(acc) == text, timeout,
                   lambda: f"; it is described as '{description(acc)}'")
 
+    def wait_description_start(self, acc, start, timeout=STEP_TIMEOUT):
+        """As wait_description, for a description that goes on after `start`."""
+        self.wait(f"{label(acc)} to be described as '{start}...'", lambda: description(acc).startswith(start),
+                  timeout, lambda: f"; it is described as '{description(acc)}'")
+
     def colour(self, acc):
         """The colour of a control as it is on the screen, read a quarter of the way in from its top left
         corner: Xvfb draws the mouse pointer into its screen, below and right of the point it points at, and a

@@ -29,11 +29,11 @@ def pick_column(d, editor, column, page, slot, code):
     d.focus(d.find(picker, "scroll bar", "Page"))
     d.keys(*["Down"] * page)
     chosen = d.find(picker, "image", f"Slot {slot}")
-    d.wait_description(chosen, f"Column code {code:02X}")
+    d.wait_description_start(chosen, f"Column code {code:02X}: ")
     d.click(chosen)
     d.press(d.find(picker, "push button", "Select"))
     d.window_gone(PICKER)
-    d.wait_description(d.find(editor, "image", f"Column {column}"), f"Column code {code:02X}")
+    d.wait_description_start(d.find(editor, "image", f"Column {column}"), f"Column code {code:02X}: ")
 
 
 def edit_layout(d, main, original, layout, column, page, slot, code):
@@ -45,7 +45,8 @@ def edit_layout(d, main, original, layout, column, page, slot, code):
     d.menu(main, "Tools", "Column Editor")
     layout_text = f"{layout:02X}"
     editor = go_to_layout(d, main, "00", layout_text)
-    d.wait_description(d.find(editor, "image", f"Column {column}"), f"Column code {original[offset]:02X}")
+    d.wait_description_start(d.find(editor, "image", f"Column {column}"),
+                             f"Column code {original[offset]:02X}: ")
     pick_column(d, editor, column, page, slot, code)
     save_with_ctrl_s(d, "Changes To This Room Saved!")
     d.press(d.find(editor, "push button", "Quit"))

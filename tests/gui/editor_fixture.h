@@ -60,6 +60,14 @@ inline void stampRoomSets(const std::filesystem::path& image, int seed) {
     writeFile(image, bytes);
 }
 
+// A menu item's caption as the user reads it: the '&' that marks its mnemonic is underlining, not text.
+inline QString shownText(const QAction* item) {
+    return QString(item->text()).remove('&');
+}
+inline QString shownTitle(const QString& title) {
+    return QString(title).remove('&');
+}
+
 // A window's caption as the user reads it, "*" and all.
 inline QString caption(const QWidget& window) {
     return window.windowTitle();

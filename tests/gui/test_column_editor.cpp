@@ -16,9 +16,9 @@ using TileEditorTest = ColumnEditorTest;
 QStringList menuBarItems(QMenuBar* bar) {
     QStringList items;
     for (QAction* top : bar->actions()) {
-        items << top->text();
+        items << shownText(top);
         for (QAction* item : top->menu()->actions()) {
-            items << "  " + item->text() + " (" + item->objectName() + ")";
+            items << "  " + shownText(item) + " (" + item->objectName() + ")";
         }
     }
     return items;
@@ -50,6 +50,7 @@ const QStringList kFrameMenus = QStringList{"File",
                                             "  Column Editor (Column_Editor_Menu)",
                                             "  Dungeon Map (Dungeon_Map_Menu)",
                                             "  Dungeon Properties (DPM)",
+                                            "  Check Dungeon (Check_Dungeon_Menu)",
                                             "   (dash_3)",
                                             "  Play Test (Play_Test_Menu)",
                                             "  Emulator... (Emulator_Menu)",
@@ -146,7 +147,7 @@ TEST_F(TileEditorTest, ItsOwnMenusReplaceTheFramesWhileItIsTheActiveChild) {
     QTest::mouseClick(control<QPushButton>("QuitButton"), Qt::LeftButton);
     EXPECT_EQ(menuBarItems(frame().menuBar()), kFrameMenus);
     // A search by name from the frame finds its own items, not the column editor's of the same name.
-    EXPECT_EQ(frame().findChild<QAction*>("Save_Menu")->text(), "Save");
+    EXPECT_EQ(shownText(frame().findChild<QAction*>("Save_Menu")), "Save");
 
     action("Column_Editor_Menu")->trigger();
     EXPECT_EQ(menuBarItems(frame().menuBar()), kEditorMenus);

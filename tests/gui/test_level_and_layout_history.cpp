@@ -143,9 +143,9 @@ TEST_F(LayoutHistoryTest, ColumnChangesAreStepsThatUndoNames) {
     replaceColumn(12, 3, 19);  // code 98
     EXPECT_EQ(caption(editor()), "Column Editor: Room 0A*");
     QAction* undo = action("Undo_Menu");
-    EXPECT_EQ(undo->text(), "Undo Column 12");
+    EXPECT_EQ(shownText(undo), "Undo Column 12");
     undo->trigger();
-    EXPECT_EQ(undo->text(), "Undo Column 5");
+    EXPECT_EQ(shownText(undo), "Undo Column 5");
     undo->trigger();
     EXPECT_EQ(columnCodes(), loaded);
     EXPECT_TRUE(shows(loaded));
@@ -186,7 +186,7 @@ TEST_F(LayoutHistoryTest, CopyAndPasteCarryTheTwelveCodes) {
     QTest::keyClick(&editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(columnCodes(), copied);
     EXPECT_TRUE(shows(copied));
-    EXPECT_EQ(action("Undo_Menu")->text(), "Undo Paste Layout");
+    EXPECT_EQ(shownText(action("Undo_Menu")), "Undo Paste Layout");
     EXPECT_EQ(readFile(image), before) << "pasted, not saved";
     QTest::keyClick(&editor(), Qt::Key_S, Qt::ControlModifier);
     std::map<std::size_t, std::uint8_t> expected;

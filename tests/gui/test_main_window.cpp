@@ -5,6 +5,7 @@
 #include "tests/support/faulty_disk.h"
 
 #include <QEvent>
+#include <QMap>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,7 +27,7 @@ struct MenuItem {
 std::vector<std::pair<QString, QString>> itemsOf(QMenu* menu) {
     std::vector<std::pair<QString, QString>> items;
     for (QAction* item : menu->actions()) {
-        items.emplace_back(item->isSeparator() ? QString() : item->text(), item->objectName());
+        items.emplace_back(item->isSeparator() ? QString() : shownText(item), item->objectName());
     }
     return items;
 }
@@ -34,7 +35,7 @@ std::vector<std::pair<QString, QString>> itemsOf(QMenu* menu) {
 void expectMenu(QWidget* frame, const char* name, const QString& caption, std::vector<MenuItem> expected) {
     auto* menu = frame->findChild<QMenu*>(name);
     ASSERT_NE(menu, nullptr) << name;
-    EXPECT_EQ(menu->title(), caption);
+    EXPECT_EQ(shownTitle(menu->title()), caption);
     std::vector<std::pair<QString, QString>> want;
     for (const MenuItem& item : expected) {
         want.emplace_back(QString::fromUtf8(item.caption), QString::fromUtf8(item.name));
@@ -52,7 +53,7 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
 
     std::vector<std::pair<QString, QString>> bar;
     for (QAction* top : frame().menuBar()->actions()) {
-        bar.emplace_back(top->text(), top->objectName());
+        bar.emplace_back(shownText(top), top->objectName());
     }
     const std::vector<std::pair<QString, QString>> wantBar = {{"File", "File_Menu"},
                                                               {"Edit", "Edit_Menu"},
@@ -89,6 +90,7 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
                {{"Column Editor", "Column_Editor_Menu"},
                 {"Dungeon Map", "Dungeon_Map_Menu"},
                 {"Dungeon Properties", "DPM"},
+                {"Check Dungeon", "Check_Dungeon_Menu"},
                 {"", "dash_3"},
                 {"Play Test", "Play_Test_Menu"},
                 {"Emulator...", "Emulator_Menu"}});
@@ -108,6 +110,54 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
     EXPECT_EQ(action("Save_Cur_Menu")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(action("Dungeon_Map_Menu")->shortcut(), QKeySequence("Ctrl+M"));
     EXPECT_EQ(action("Play_Test_Menu")->shortcut(), QKeySequence("F5"));
+}
+
+// The letter Alt and the menus answer to: the one after a single '&', or none.
+QChar mnemonicOf(const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    if (at < 0 || at + 1 >= text.size() || text.indexOf('&', at + 1) >= 0) {
+        return {};
+    }
+    return text.at(at + 1).toUpper();
+}
+
+// Every item of `menu` and of the menus under it has a letter of its own within its menu.
+void expectMnemonics(const QList<QAction*>& items, const QString& where) {
+    QMap<QChar, QString> taken;
+    for (const QAction* item : items) {
+        if (item->isSeparator()) {
+            continue;
+        }
+        const QChar letter = mnemonicOf(item->text());
+        EXPECT_FALSE(letter.isNull()) << where.toStdString() << ": " << item->text().toStdString();
+        if (!letter.isNull()) {
+            EXPECT_FALSE(taken.contains(letter))
+                << where.toStdString() << ": " << item->text().toStdString() << " and "
+                << taken.value(letter).toStdString() << " share " << QString(letter).toStdString();
+            taken.insert(letter, item->text());
+        }
+        if (item->menu() != nullptr) {
+            expectMnemonics(item->menu()->actions(), shownText(item));
+        }
+    }
+}
+
+// Every menu and item can be reached from the keyboard: Alt and a letter of its own in each menu, the
+// letter always one of the caption's, so the caption reads as before.
+TEST_F(MainWindowTest, EveryMenuAndItemHasALetterOfItsOwn) {
+    expectMnemonics(frame().menuBar()->actions(), "menu bar");
+    // The commands with a key of their own list it beside their caption.
+    EXPECT_EQ(action("open_menu")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(action("Exit_Menu")->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(action("Check_Dungeon_Menu")->shortcut(), QKeySequence("Ctrl+K"));
+    EXPECT_EQ(shownText(action("Undo_Menu")), "Undo");
+
+    // The column editor's own menus take the bar's place.
+    openRom(makeImage("rom.nes"));
+    action("Column_Editor_Menu")->trigger();
+    ASSERT_EQ(shownText(frame().menuBar()->actions().value(0)), "File");
+    ASSERT_NE(frame().menuBar()->actions().value(0)->objectName(), "File_Menu");
+    expectMnemonics(frame().menuBar()->actions(), "column editor's menu bar");
 }
 
 // Whether the user can use an item: it and every menu on the way to it are enabled. An item of its own
@@ -160,7 +210,8 @@ TEST_F(MainWindowTest, StartAllowsOnlyOpeningSavingAboutAndExit) {
                                            {"D2_2", false, false},
                                            {"Column_Editor_Menu", false, false},
                                            {"Dungeon_Map_Menu", false, false},
-                                           {"DPM", false, false}};
+                                           {"DPM", false, false},
+                                           {"Check_Dungeon_Menu", false, false}};
     expectStates(*this, states, "start");
     // Behind the disabled "Dungeon Properties" the level items already hold the states of room set 1, which
     // show as soon as an image unlocks the menu.
@@ -205,6 +256,7 @@ TEST_P(RoomSetChoice, ChecksOnlyItsItemEnablesItsLevelsAndLoadsItsRooms) {
                   {"Column_Editor_Menu", true, false},
                   {"Dungeon_Map_Menu", true, false},
                   {"DPM", true, false},
+                  {"Check_Dungeon_Menu", true, false},
                   {"Save_Cur_Menu", false, false}},
                  choice.item);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();

@@ -69,11 +69,11 @@ TEST_F(RoomHistoryTest, EveryKindOfEditIsOneStepThatUndoNamesAndTakesBack) {
         ASSERT_NE(after, before) << "the edit changed nothing";
         activateEditor();
         EXPECT_TRUE(undo()->isEnabled());
-        EXPECT_EQ(undo()->text(), QString("Undo %1").arg(c.name));
+        EXPECT_EQ(shownText(undo()), QString("Undo %1").arg(c.name));
         undo()->trigger();
         EXPECT_EQ(shownRecord(), before);
         EXPECT_TRUE(controlsShow(before));
-        EXPECT_EQ(redo()->text(), QString("Redo %1").arg(c.name));
+        EXPECT_EQ(shownText(redo()), QString("Redo %1").arg(c.name));
         redo()->trigger();
         EXPECT_EQ(shownRecord(), after);
         EXPECT_TRUE(controlsShow(after));
@@ -89,7 +89,7 @@ TEST_F(RoomHistoryTest, TypingInOneBoxIsOneStepAndTheKeysUndoIt) {
     typeExit("Tunnel_Exit1", "12");
     typeExit("Tunnel_Exit1", "13");
     EXPECT_EQ(shownRecord().roomNS, 0x13);
-    EXPECT_EQ(undo()->text(), "Undo Tunnel Exit 1");
+    EXPECT_EQ(shownText(undo()), "Undo Tunnel Exit 1");
     choose("ItemList", 4);
 
     activateEditor();
@@ -201,7 +201,7 @@ TEST_F(RoomHistoryTest, CopyAndPasteCarryTheSixBytes) {
     QTest::keyClick(&editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(shownRecord(), copied);
     EXPECT_TRUE(controlsShow(copied));
-    EXPECT_EQ(undo()->text(), "Undo Paste Room");
+    EXPECT_EQ(shownText(undo()), "Undo Paste Room");
     EXPECT_EQ(readFile(image), before) << "pasted, not saved";
     undo()->trigger();
     EXPECT_EQ(shownRecord(), target);

@@ -1,0 +1,191 @@
+// Every window of the editor as a screen reader meets it, through Qt's accessibility interface: each control
+// has a name, each control that acts on a click offers an action that clicks it, each picture to press says
+// what it shows, and the Press action of a picture does what a click does. The windows come from the
+// editor's one list of windows, so a window added to it is walked too.
+
+#include "tests/gui/room_editor_fixture.h"
+
+#include "widgets/pressable.h"
+#include "widgets/room_cell.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QFrame>
+#include <QMenu>
+#include <QMetaObject>
+#include <QSet>
+#include <QTest>
+
+namespace varnel::test {
+namespace {
+
+// The roles of controls a user works with: each must say what it is for.
+bool isControlRole(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::PushButton:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::Slider:
+        case QAccessible::Dial:
+        case QAccessible::PageTab:
+        case QAccessible::MenuItem:
+        case QAccessible::Graphic:
+        case QAccessible::List:
+        case QAccessible::Tree:
+        case QAccessible::Table:
+        case QAccessible::Link:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Qt's own parts of a composite control (a scroll area's bars and viewport), which Qt names itself.
+bool isQtInternal(const QObject* object) {
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        if (o->objectName().startsWith("qt_")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads whether a signal has a receiver; QObject keeps the question to itself and its subclasses.
+struct SignalReceivers : QObject {
+    using QObject::isSignalConnected;
+};
+
+bool connected(QObject* object, const char* signal) {
+    const int index = object->metaObject()->indexOfSignal(signal);
+    return index >= 0 &&
+           static_cast<SignalReceivers*>(object)->isSignalConnected(object->metaObject()->method(index));
+}
+
+// A widget whose clicks something listens to is something to click; a picture that only shows is not.
+bool reportsClicks(QObject* object) {
+    return connected(object, "clicked()") || connected(object, "clicked(bool)") ||
+           connected(object, "doubleClicked()");
+}
+
+// The pop-up list of a combo box is the combo box's own part: the combo box carries the name.
+bool isComboBoxPart(const QObject* object) {
+    for (const QObject* o = object->parent(); o != nullptr; o = o->parent()) {
+        if (o->inherits("QComboBox")) {
+            return true;
+        }
+    }
+    return object->inherits("QComboBoxListView");
+}
+
+QString describe(QAccessibleInterface* control) {
+    const QObject* object = control->object();
+    QString where = object != nullptr
+                        ? QString("%1 \"%2\"").arg(object->metaObject()->className(), object->objectName())
+                        : QString("item");
+    return where + " (role " + QString::number(control->role()) + ", name \"" +
+           control->text(QAccessible::Name) + "\")";
+}
+
+class AccessibilityWalk {
+public:
+    QStringList faults;
+    QSet<QString> visited;  // object names of the controls walked
+    int controls = 0;
+
+    void walk(QAccessibleInterface* node, const QString& window, int depth = 0) {
+        if (node == nullptr || !node->isValid() || depth > 40) {
+            return;
+        }
+        QObject* object = node->object();
+        const bool widget = object != nullptr && object->isWidgetType();
+        const bool internal = widget && (isQtInternal(object) || isComboBoxPart(object));
+        const bool separator = node->role() == QAccessible::Separator;
+        const bool focusStop = widget && (static_cast<QWidget*>(object)->focusPolicy() & Qt::TabFocus) != 0 &&
+                               !static_cast<QWidget*>(object)->isWindow();
+        const bool clickable = (widget && reportsClicks(object)) || node->role() == QAccessible::MenuItem;
+        if (!internal && !separator && (isControlRole(node->role()) || focusStop || clickable)) {
+            ++controls;
+            if (object != nullptr && !object->objectName().isEmpty()) {
+                visited.insert(object->objectName());
+            }
+            if (node->text(QAccessible::Name).trimmed().isEmpty()) {
+                faults << window + ": no name: " + describe(node);
+            }
+            // A picture to press says what it shows, which its name alone cannot.
+            if (isPressable(object) && node->text(QAccessible::Description).trimmed().isEmpty()) {
+                faults << window + ": a picture without a description: " + describe(node);
+            }
+            const bool enabled = !node->state().disabled;
+            if (clickable && enabled && !hasClickAction(node)) {
+                faults << window + ": clickable without an action to click it: " + describe(node);
+            }
+        }
+        for (int k = 0; k < node->childCount(); ++k) {
+            walk(node->child(k), window, depth + 1);
+        }
+    }
+
+    static bool hasClickAction(QAccessibleInterface* node) {
+        QAccessibleActionInterface* actions = node->actionInterface();
+        if (actions == nullptr) {
+            return false;
+        }
+        const QStringList names = actions->actionNames();
+        return names.contains(QAccessibleActionInterface::pressAction()) ||
+               names.contains(QAccessibleActionInterface::toggleAction()) ||
+               names.contains(QAccessibleActionInterface::showMenuAction());
+    }
+};
+
+using AccessibilityTest = RoomEditorTest;
+
+// With an image open and a room in the room editor, so that the windows show what they show in use.
+TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryClickableOneAnAction) {
+    openRoom(1, 0x22);
+    ASSERT_TRUE(doc().openRoom().has_value());
+
+    AccessibilityWalk walk;
+    std::vector<QWidget*> windows = app.everyWindow();
+    windows.insert(windows.begin(), &frame());
+    for (QWidget* window : windows) {
+        const QString title = window->objectName();
+        walk.walk(QAccessible::queryAccessibleInterface(window), title);
+        // A window's menus open as windows of their own; their items are walked from each menu.
+        for (QMenu* menu : window->findChildren<QMenu*>()) {
+            walk.walk(QAccessible::queryAccessibleInterface(menu), title + " menu " + menu->objectName());
+        }
+    }
+
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join("\n").toStdString();
+    // The walk reached the pictures of every window family, and the check window's list.
+    for (const char* name : {"Rm(0)", "Rm(127)", "N_Wall", "DN_L", "Column(11)", "TunnelPic", "Picture12",
+                             "RealPic20", "CheckFindings", "EditRoomButton", "open_menu", "LP(9)"}) {
+        EXPECT_TRUE(walk.visited.contains(name)) << name << " was not walked";
+    }
+}
+
+// The Press action does what a click does: a room cell of the grid selects its room, a map cell of the level
+// dialog goes on or off the map, and a door asks the door dialog for another door.
+TEST_F(AccessibilityTest, PressOnAPictureClicksIt) {
+    openRom(image);
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(grid().cell(0x35));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), "Room 35");
+    // A screen reader knows the cell by the role it always had, a frame's; the action is what is new.
+    QFrame plain;
+    EXPECT_EQ(cell->role(), QAccessible::queryAccessibleInterface(&plain)->role());
+    EXPECT_FALSE(cell->text(QAccessible::Description).isEmpty());
+
+    cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+
+    EXPECT_EQ(grid().selectedRoom(), 0x35);
+    EXPECT_EQ(grid().cell(0x35)->color(), kCellGreen);
+}
+
+}  // namespace
+}  // namespace varnel::test
