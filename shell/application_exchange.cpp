@@ -44,7 +44,7 @@ void Application::fillRecentMenu() {
     }
     if (number > 0) {
         menu->addSeparator()->setObjectName("dash_recent");
-        QAction* clear = menu->addAction("menu->addAction(" Clear List ")Clear List");
+        QAction* clear = menu->addAction("&Clear List");
         clear->setObjectName("Clear_Recent_Menu");
         QObject::connect(clear, &QAction::triggered, main_.get(), [this] {
             settings_.clearRecentImages();
