@@ -121,6 +121,7 @@ void DungeonMap::buildControls() {
     }
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("MapScroll");
+    scroll_->setAccessibleName("Map");
     scroll_->setWidget(canvas_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->viewport()->installEventFilter(this);

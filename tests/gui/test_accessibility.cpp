@@ -43,8 +43,12 @@ bool isControlRole(QAccessible::Role role) {
     }
 }
 
-// Qt's own parts of a composite control (a scroll area's bars and viewport), which Qt names itself.
+// Qt's own parts of a composite control (a scroll area's bars and viewport), which Qt names itself. A control
+// of ours that a scroll area shows (the map's rooms) carries a name of ours and is walked like any other.
 bool isQtInternal(const QObject* object) {
+    if (!object->objectName().isEmpty() && !object->objectName().startsWith("qt_")) {
+        return false;
+    }
     for (const QObject* o = object; o != nullptr; o = o->parent()) {
         if (o->objectName().startsWith("qt_")) {
             return true;
@@ -161,8 +165,9 @@ TEST_F(AccessibilityTest, EveryControlOfEveryWindowHasANameAndEveryClickableOneA
 
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join("\n").toStdString();
     // The walk reached the pictures of every window family, and the check window's list.
-    for (const char* name : {"Rm(0)", "Rm(127)", "N_Wall", "DN_L", "Column(11)", "TunnelPic", "Picture12",
-                             "RealPic20", "CheckFindings", "EditRoomButton", "open_menu", "LP(9)"}) {
+    for (const char* name :
+         {"Rm(0)", "Rm(127)", "N_Wall", "DN_L", "Column(11)", "TunnelPic", "Picture12", "RealPic20",
+          "CheckFindings", "MapRoom(127)", "EditRoomButton", "open_menu", "LP(9)"}) {
         EXPECT_TRUE(walk.visited.contains(name)) << name << " was not walked";
     }
 }
