@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // The wall, door and full-room pictures the editor carries, compiled into the program as resources. The
-// column pictures are shown through ColumnPictureLibrary (widgets/column_picture_library.h).
+// column pictures are shown through ColumnPictureLibrary (artwork/column_picture_library.h).
 //
 // They fit the room editor's boxes when each box shows its picture one pixel in from its top-left corner,
 // clipped to the box less a one-pixel rim: a QLabel with contents margins of 1 (or a one-pixel frame) and

@@ -1,10 +1,10 @@
 #include "artwork/room_painter.h"
 
 #include "artwork/artwork.h"
+#include "artwork/column_picture_library.h"
 #include "artwork/door_kinds.h"
 #include "artwork/room_geometry.h"
 #include "romdata/room_record.h"
-#include "widgets/column_picture_library.h"
 
 #include <QPainter>
 

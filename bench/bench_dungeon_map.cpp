@@ -4,11 +4,11 @@
 // Qt repaints for it. After the run the figures are printed beside their targets: the whole map under 16 ms
 // (one frame at 60 Hz), a one-room change under a twentieth of the whole map.
 
+#include "artwork/column_picture_library.h"
 #include "document/image_document.h"
 #include "dungeonmap/dungeon_map.h"
 #include "dungeonmap/map_room_button.h"
 #include "tools/demo_image.h"
-#include "widgets/column_picture_library.h"
 #include "widgets/messages.h"
 
 #include <QApplication>

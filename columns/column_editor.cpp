@@ -1,9 +1,9 @@
 #include "columns/column_editor.h"
 
+#include "artwork/column_picture_library.h"
 #include "columns/column_picker.h"
 #include "document/image_document.h"
 #include "widgets/column_box.h"
-#include "widgets/column_picture_library.h"
 #include "widgets/edit_keys.h"
 
 #include <QAction>

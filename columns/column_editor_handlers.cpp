@@ -1,11 +1,11 @@
 // What the column editor shows of the document's open layout, and what its controls do.
 
+#include "artwork/column_picture_library.h"
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
 #include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "widgets/column_box.h"
-#include "widgets/column_picture_library.h"
 #include "widgets/messages.h"
 #include "widgets/window_caption.h"
 

@@ -1,8 +1,8 @@
 #include "columns/column_picker.h"
 
+#include "artwork/column_picture_library.h"
 #include "romdata/column_codes.h"
 #include "widgets/column_box.h"
-#include "widgets/column_picture_library.h"
 
 #include <QPushButton>
 #include <QScrollBar>

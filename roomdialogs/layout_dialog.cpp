@@ -1,10 +1,10 @@
 #include "roomdialogs/layout_dialog.h"
 
 #include "artwork/artwork.h"
+#include "artwork/column_picture_library.h"
 #include "artwork/room_geometry.h"
 #include "document/image_document.h"
 #include "romdata/codecs.h"
-#include "widgets/column_picture_library.h"
 #include "widgets/messages.h"
 #include "widgets/picture_box.h"
 

@@ -2,13 +2,13 @@
 // the layout and the door pictures.
 
 #include "artwork/artwork.h"
+#include "artwork/column_picture_library.h"
 #include "artwork/room_geometry.h"
 #include "artwork/room_painter.h"
 #include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
 #include "roomeditor/room_editor.h"
-#include "widgets/column_picture_library.h"
 #include "widgets/edit_keys.h"
 #include "widgets/picture_box.h"
 #include "widgets/pressable.h"

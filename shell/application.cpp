@@ -1,10 +1,10 @@
 #include "shell/application.h"
 
+#include "artwork/column_picture_library.h"
 #include "document/path_text.h"
 #include "roommap/room_grid.h"
 #include "shell/image_path_window.h"
 #include "shell/main_window.h"
-#include "widgets/column_picture_library.h"
 
 #include <QAction>
 #include <QApplication>

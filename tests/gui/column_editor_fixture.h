@@ -1,11 +1,11 @@
 #pragma once
 
+#include "artwork/column_picture_library.h"
 #include "columns/column_editor.h"
 #include "columns/column_picker.h"
 #include "romdata/layout_table.h"
 #include "tests/gui/editor_fixture.h"
 #include "widgets/column_box.h"
-#include "widgets/column_picture_library.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 
 #include "tests/gui/room_editor_fixture.h"
 
+#include "artwork/column_picture_library.h"
 #include "roomdialogs/layout_dialog.h"
-#include "widgets/column_picture_library.h"
 
 #include <QLabel>
 #include <QLineEdit>

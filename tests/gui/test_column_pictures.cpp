@@ -1,7 +1,7 @@
 #include "artwork/artwork.h"
+#include "artwork/column_picture_library.h"
 #include "artwork/room_geometry.h"
 #include "romdata/column_codes.h"
-#include "widgets/column_picture_library.h"
 
 #include <QImage>
 #include <QLabel>

@@ -4,11 +4,11 @@
 // compare), and its grab must show every picture crisp and in place, the room cells flat, and the pictures
 // the editor draws itself drawn for the device.
 
+#include "artwork/column_picture_library.h"
 #include "columns/column_editor.h"
 #include "tests/gui/high_dpi_checks.h"
 #include "tests/gui/room_editor_fixture.h"
 #include "widgets/column_box.h"
-#include "widgets/column_picture_library.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "tests/gui/room_editor_fixture.h"
 
+#include "artwork/column_picture_library.h"
 #include "romdata/layout_table.h"
-#include "widgets/column_picture_library.h"
 
 #include <QAction>
 #include <QLabel>

@@ -5,9 +5,9 @@
 
 #include "tests/gui/room_editor_fixture.h"
 
+#include "artwork/column_picture_library.h"
 #include "artwork/room_geometry.h"
 #include "artwork/room_painter.h"
-#include "widgets/column_picture_library.h"
 #include "widgets/picture_box.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "widgets/column_picture_library.h"
+#include "artwork/column_picture_library.h"
 
 #include "artwork/artwork.h"
 #include "artwork/column_design.h"
