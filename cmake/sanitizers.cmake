@@ -30,4 +30,7 @@ set(VARNEL_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/lsan.
 set(VARNEL_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "LSAN_OPTIONS=suppressions=${VARNEL_LSAN_SUPPRESSIONS}:print_suppressions=0")
+    # use_tls=0: the leak checker of this compiler crashes at exit, now and then, walking the thread-local
+    # blocks of modules loaded at run time (it reads a bogus address there). Without them as roots it can only
+    # report more, never less; what it then reports of the libraries below is suppressed by name.
+    "LSAN_OPTIONS=suppressions=${VARNEL_LSAN_SUPPRESSIONS}:print_suppressions=0:use_tls=0")

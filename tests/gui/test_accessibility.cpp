@@ -57,15 +57,18 @@ bool isQtInternal(const QObject* object) {
     return false;
 }
 
-// Reads whether a signal has a receiver; QObject keeps the question to itself and its subclasses.
+// Reads whether a signal has a receiver. QObject keeps the question to itself and its subclasses; a pointer
+// to the member, named through a subclass, asks it of any object without pretending the object is of that
+// subclass.
 struct SignalReceivers : QObject {
-    using QObject::isSignalConnected;
+    static bool connected(const QObject* object, const QMetaMethod& signal) {
+        return (object->*(&SignalReceivers::isSignalConnected))(signal);
+    }
 };
 
 bool connected(QObject* object, const char* signal) {
     const int index = object->metaObject()->indexOfSignal(signal);
-    return index >= 0 &&
-           static_cast<SignalReceivers*>(object)->isSignalConnected(object->metaObject()->method(index));
+    return index >= 0 && SignalReceivers::connected(object, object->metaObject()->method(index));
 }
 
 // A widget whose clicks something listens to is something to click; a picture that only shows is not.
