@@ -143,7 +143,7 @@ void DungeonCheckWindow::check() {
     trouble_.clear();
     if (document_.isOpen()) {
         try {
-            findings_ = checkDungeonImage(document_.path());
+            findings_ = document_.checkImage();
         } catch (const std::exception& error) {
             trouble_ = QString::fromUtf8(error.what());
         }

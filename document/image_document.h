@@ -1,6 +1,7 @@
 #pragma once
 
 #include "romdata/dungeon_check.h"
+#include "romdata/image_data.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
 #include "romdata/room_record.h"
@@ -167,10 +168,9 @@ public:
 
     // --- the dungeon as the file holds it, for the views of the whole dungeon ---
 
-    // All 42 layouts, in one open; a level record of a quest; the findings of the dungeon check. Each reads
-    // the open image now, unsaved edits unseen, and throws ImageError when it cannot.
-    std::array<LayoutColumns, kLayoutCount> readLayouts() const;
-    LevelRecord readLevel(int quest, int level) const;
+    // The rooms, levels and layouts, in one open; the findings of the dungeon check. Each reads the open
+    // image now, unsaved edits unseen, and throws ImageError when it cannot.
+    ImageData readImage() const;
     std::vector<DungeonFinding> checkImage() const;
 
     // --- histories ---

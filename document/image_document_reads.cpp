@@ -2,24 +2,11 @@
 
 #include "document/image_document.h"
 
-#include "romdata/image_access.h"
-
 namespace varnel {
 
-std::array<LayoutColumns, kLayoutCount> ImageDocument::readLayouts() const {
+ImageData ImageDocument::readImage() const {
     requireOpenImage();
-    ImageFile file = ImageFile::openForReading(path_);
-    std::array<LayoutColumns, kLayoutCount> layouts{};
-    for (int layout = 0; layout < kLayoutCount; ++layout) {
-        layouts[static_cast<std::size_t>(layout)] = readLayoutRecord(file, layout);
-    }
-    file.close();
-    return layouts;
-}
-
-LevelRecord ImageDocument::readLevel(int quest, int level) const {
-    requireOpenImage();
-    return readLevelRecord(path_, quest, level);
+    return readImageData(path_);
 }
 
 std::vector<DungeonFinding> ImageDocument::checkImage() const {

@@ -236,11 +236,13 @@ void DungeonMap::readDungeon() {
     if (document_.holdsRoomSet()) {
         // Read in full before anything is shown, so that a file that fails leaves the map as it was.
         const bool read = messages_.attempt(this, [&] {
-            layouts = document_.readLayouts();
-            const int quest = questOfRoomSet(set);
+            const ImageData image = document_.readImage();
+            layouts = image.layouts;
+            const auto& questLevels = image.levels.at(static_cast<std::size_t>(questOfRoomSet(set) - 1));
             for (int level = 1; level <= static_cast<int>(levels.size()); ++level) {
                 if (roomSetHoldsLevel(set, level)) {
-                    levels[static_cast<std::size_t>(level - 1)] = document_.readLevel(quest, level);
+                    levels[static_cast<std::size_t>(level - 1)] =
+                        questLevels[static_cast<std::size_t>(level - 1)];
                 }
             }
             findings = document_.checkImage();
