@@ -3,7 +3,7 @@
 // of the demo image and of an image of noise that gives thousands of findings, is shown beside them.
 
 #include "bench/floor_pairs.h"
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 #include "romdata/image_header.h"
 #include "tools/demo_image.h"
 

@@ -6,7 +6,7 @@
 
 #include "bench/floor_pairs.h"
 #include "romdata/image_data.h"
-#include "romdata/image_json.h"
+#include "romdata/json/image_json.h"
 #include "tools/demo_image.h"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 // before the write.
 
 #include "bench/floor_pairs.h"
-#include "romdata/patch_files.h"
+#include "romdata/patches/patch_files.h"
 #include "tools/demo_image.h"
 
 #include <fcntl.h>

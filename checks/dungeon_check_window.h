@@ -1,6 +1,6 @@
 #pragma once
 
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "cli/check_command.h"
 
 #include "cli/exit_status.h"
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 #include "romdata/image_access.h"
 
 #include <exception>

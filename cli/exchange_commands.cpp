@@ -3,7 +3,7 @@
 #include "cli/exit_status.h"
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
-#include "romdata/image_json.h"
+#include "romdata/json/image_json.h"
 
 #include <QByteArray>
 #include <QFile>

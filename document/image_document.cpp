@@ -6,6 +6,7 @@
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
 #include "romdata/image_messages.h"
+#include "romdata/room_set_cache.h"
 
 #include <stdexcept>
 #include <string>

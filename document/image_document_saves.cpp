@@ -6,6 +6,7 @@
 #include "document/image_document.h"
 
 #include "romdata/image_messages.h"
+#include "romdata/room_set_cache.h"
 
 #include <stdexcept>
 
@@ -25,9 +26,7 @@ bool ImageDocument::saveRoomSet() {
     // would say "saved" while the room's edits were not.
     const bool withRoom = room_ && room_->set == cache.roomSet();
     if (withRoom) {
-        const RoomRecord& r = room_->record;
-        cache.resetRoom(room_->room, r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems,
-                        r.roomSpecial);
+        cache.setRoom(room_->room, room_->record);
     }
     if (!cache.SaveAllRooms(path_)) {
         return false;
@@ -65,9 +64,7 @@ bool ImageDocument::storeOpenRoomInCache() {
     if (!room_ || cache_.roomSet() != room_->set) {
         return false;
     }
-    const RoomRecord& r = room_->record;
-    cache_.resetRoom(room_->room, r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems,
-                     r.roomSpecial);
+    cache_.setRoom(room_->room, room_->record);
     emit roomChanged(room_->set, room_->room);
     return true;
 }

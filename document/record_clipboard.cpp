@@ -1,6 +1,7 @@
 #include "document/record_clipboard.h"
 
 #include "romdata/hex_text.h"
+#include "romdata/room_set_cache.h"
 
 #include <QMimeData>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "document/image_document.h"
 #include "dungeonmap/map_room_button.h"
 #include "romdata/level_record.h"
+#include "romdata/room_set_cache.h"
 #include "widgets/messages.h"
 
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "romdata/codecs.h"
 #include "romdata/name_tables.h"
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 
 #include <QStringList>
 

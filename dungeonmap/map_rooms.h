@@ -1,6 +1,6 @@
 #pragma once
 
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
 #include "romdata/room_set_cache.h"

@@ -4,7 +4,7 @@
 #include "document/path_text.h"
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
-#include "romdata/patch_files.h"
+#include "romdata/patches/patch_files.h"
 #include "widgets/messages.h"
 
 #include <QFileDialog>

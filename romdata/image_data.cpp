@@ -1,4 +1,5 @@
 #include "romdata/image_data.h"
+#include "romdata/room_set_cache.h"
 
 #include "romdata/image_access.h"
 #include "romdata/image_messages.h"

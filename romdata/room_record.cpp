@@ -5,6 +5,14 @@
 
 namespace varnel {
 
+RoomRecordBytes recordBytes(const RoomRecord& r) {
+    return {r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems, r.roomSpecial};
+}
+
+RoomRecord recordFromBytes(const RoomRecordBytes& b) {
+    return {b[0], b[1], b[2], b[3], b[4], b[5]};
+}
+
 namespace {
 
 DoorType doorType(unsigned bits) {

@@ -1,13 +1,36 @@
 #pragma once
 
 #include "romdata/layout_table.h"
-#include "romdata/room_set_cache.h"
 #include "romdata/side.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace varnel {
+
+// The six attribute bytes of one room, in record order (their meaning: romdata/room_record.h).
+struct RoomRecord {
+    std::uint8_t roomNS = 0;
+    std::uint8_t roomWE = 0;
+    std::uint8_t roomMonster = 0;
+    std::uint8_t roomLayout = 0;
+    std::uint8_t roomItems = 0;
+    std::uint8_t roomSpecial = 0;
+    friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
+};
+
+// The layout number a room's layout byte holds in bits 5-0 (bits 7-6 are the enemy group and pushable block
+// flags), and what kind of layout that is.
+constexpr std::uint8_t layoutNumberOf(const RoomRecord& record) {
+    return record.roomLayout & 0x3F;
+}
+
+// A record's bytes in table order (the order of the room-set tables, kRoomTableNames), for code that walks
+// the six tables.
+using RoomRecordBytes = std::array<std::uint8_t, 6>;
+RoomRecordBytes recordBytes(const RoomRecord& record);
+RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
 
 // The kind of layout a room has: columns, the tunnel, the item stash, or a number that names no layout.
 constexpr LayoutKind layoutKindOf(const RoomRecord& record) {

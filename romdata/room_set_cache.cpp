@@ -64,14 +64,6 @@ std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t 
     return file.readByte(offset);
 }
 
-RoomRecordBytes recordBytes(const RoomRecord& r) {
-    return {r.roomNS, r.roomWE, r.roomMonster, r.roomLayout, r.roomItems, r.roomSpecial};
-}
-
-RoomRecord recordFromBytes(const RoomRecordBytes& b) {
-    return {b[0], b[1], b[2], b[3], b[4], b[5]};
-}
-
 std::size_t RoomSetCache::checkedIndex(std::int16_t room) {
     if (room < 0 || room >= kCells) {
         throw std::out_of_range("room index " + std::to_string(room) + " is outside 0 to 128");
@@ -119,12 +111,16 @@ RoomRecord RoomSetCache::roomOnDisk(std::int16_t room) const {
 
 void RoomSetCache::roomSaved(std::int16_t room, const RoomRecord& record) {
     roomOnDisk(room);  // the range check, before anything changes
-    resetRoom(room, record.roomNS, record.roomWE, record.roomMonster, record.roomLayout, record.roomItems,
-              record.roomSpecial);
+    setRoom(room, record);
     const RoomRecordBytes bytes = recordBytes(record);
     for (std::size_t t = 0; t < bytes.size(); ++t) {
         onDisk_[t * kRoomTableSize + static_cast<std::size_t>(room)] = bytes[t];
     }
+}
+
+void RoomSetCache::setRoom(std::int16_t room, const RoomRecord& record) {
+    resetRoom(room, record.roomNS, record.roomWE, record.roomMonster, record.roomLayout, record.roomItems,
+              record.roomSpecial);
 }
 
 void RoomSetCache::resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE,

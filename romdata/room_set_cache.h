@@ -1,11 +1,14 @@
 #pragma once
 
+#include "romdata/room_record.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace varnel {
 
@@ -21,8 +24,10 @@ inline constexpr int kRoomsPerSet = 128;
 inline constexpr std::uint32_t kRoomSetBlockEnd =
     kRoomSetBlockStart + kRoomSetSize * kRoomSetCount;  // 0x19310
 
-// The table names in file order; a table's position in this list is its index in the set.
+// The table names in file order; a table's position in this list is its index in the set, and in a record's
+// bytes (RoomRecordBytes).
 inline constexpr std::array<std::string_view, 6> kRoomTableNames = {"NS", "EW", "MON", "ROOM", "OBJ", "SPEC"};
+static_assert(kRoomTableNames.size() == std::tuple_size_v<RoomRecordBytes>);
 
 // File offset of room 0 of the named table of a set, or nothing for a set other than 1-4 or a name that is
 // not exactly one of the six.
@@ -32,28 +37,6 @@ std::optional<std::uint32_t> roomTableStart(int set, std::string_view table);
 // byte of the next table. An unknown set or table name reads nothing and gives 0.
 std::uint8_t readRoomAttribute(const std::filesystem::path& image, std::int16_t room, std::string_view table,
                                std::int16_t set);
-
-// The six attribute bytes of one room, in record order (their meaning: romdata/room_record.h).
-struct RoomRecord {
-    std::uint8_t roomNS = 0;
-    std::uint8_t roomWE = 0;
-    std::uint8_t roomMonster = 0;
-    std::uint8_t roomLayout = 0;
-    std::uint8_t roomItems = 0;
-    std::uint8_t roomSpecial = 0;
-    friend bool operator==(const RoomRecord&, const RoomRecord&) = default;
-};
-
-// The layout number a room's layout byte holds in bits 5-0 (bits 7-6 are the enemy group and pushable block
-// flags), and what kind of layout that is.
-constexpr std::uint8_t layoutNumberOf(const RoomRecord& record) {
-    return record.roomLayout & 0x3F;
-}
-
-// A record's bytes in table order (the order of kRoomTableNames), for code that walks the six tables.
-using RoomRecordBytes = std::array<std::uint8_t, kRoomTableNames.size()>;
-RoomRecordBytes recordBytes(const RoomRecord& record);
-RoomRecord recordFromBytes(const RoomRecordBytes& bytes);
 
 // How the menu names a room set: "1st Quest Dungeons 7-9" for set 2. Set 1-4, else std::out_of_range.
 std::string roomSetCaption(int set);
@@ -96,6 +79,8 @@ public:
     RoomRecord room(std::int16_t room) const;
 
     // Stores a room's bytes in memory only; cell 0-128, else std::out_of_range and nothing stored.
+    void setRoom(std::int16_t room, const RoomRecord& record);
+    // The same, byte by byte in record order.
     void resetRoom(std::int16_t pointer, std::uint8_t roomNS, std::uint8_t roomWE, std::uint8_t roomMonster,
                    std::uint8_t roomLayout, std::uint8_t roomItems, std::uint8_t roomSpecial);
 

@@ -5,6 +5,7 @@
 #include "document/image_document.h"
 #include "romdata/codecs.h"
 #include "romdata/layout_table.h"
+#include "romdata/room_set_cache.h"
 #include "roomeditor/room_editor.h"
 #include "widgets/messages.h"
 #include "widgets/picture_box.h"

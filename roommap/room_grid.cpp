@@ -2,6 +2,7 @@
 
 #include "document/image_document.h"
 #include "romdata/codecs.h"
+#include "romdata/room_set_cache.h"
 #include "widgets/messages.h"
 #include "widgets/room_cell.h"
 

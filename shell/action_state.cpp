@@ -3,6 +3,7 @@
 
 #include "columns/column_editor.h"
 #include "romdata/level_record.h"
+#include "romdata/room_set_cache.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/room_editor.h"
 #include "roommap/room_grid.h"

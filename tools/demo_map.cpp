@@ -1,6 +1,7 @@
 #include "tools/demo_map.h"
 
 #include "romdata/codecs.h"
+#include "romdata/room_set_cache.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,7 @@
 #include "tools/demo_rooms.h"
 
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 #include "tools/demo_image.h"
 #include "tools/demo_map.h"
 

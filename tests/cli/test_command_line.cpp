@@ -2,7 +2,7 @@
 // with no QCoreApplication, as main calls it before any window exists.
 
 #include "cli/command_line.h"
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 

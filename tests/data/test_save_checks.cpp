@@ -8,7 +8,7 @@
 #include "romdata/image_messages.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
-#include "romdata/patch_files.h"
+#include "romdata/patches/patch_files.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 

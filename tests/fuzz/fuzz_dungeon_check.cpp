@@ -3,8 +3,8 @@
 // sets, then the 18 level records (first quest levels 1-9, then the second quest's); whatever it does not
 // reach holds zeros.
 
-#include "romdata/dungeon_check.h"
-#include "romdata/dungeon_reach.h"
+#include "romdata/check/dungeon_check.h"
+#include "romdata/check/dungeon_reach.h"
 #include "romdata/image_access.h"
 #include "romdata/room_set_cache.h"
 #include "tests/fuzz/fuzzing.h"

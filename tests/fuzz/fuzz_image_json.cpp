@@ -4,9 +4,10 @@
 // reaches the checks deep inside a valid document), or the bytes of an image to write and read back.
 
 #include "romdata/codecs.h"
-#include "romdata/image_json.h"
-#include "romdata/image_json_format.h"
+#include "romdata/json/image_json.h"
+#include "romdata/json/image_json_format.h"
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 #include "romdata/side.h"
 #include "tests/fuzz/fuzzing.h"
 

@@ -5,10 +5,10 @@
 // BPS patch, given its name and a right patch and source CRC32, so the fuzzer gets past the checksums to the
 // actions; or changes to make to the image, for a round trip through both writers.
 
-#include "romdata/bps_patch.h"
 #include "romdata/image_access.h"
-#include "romdata/ips_patch.h"
-#include "romdata/patch_files.h"
+#include "romdata/patches/bps_patch.h"
+#include "romdata/patches/ips_patch.h"
+#include "romdata/patches/patch_files.h"
 #include "tests/fuzz/fuzzing.h"
 
 #include <zlib.h>

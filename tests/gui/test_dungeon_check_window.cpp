@@ -8,6 +8,7 @@
 #include "levels/level_dialog.h"
 #include "romdata/level_record.h"
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 #include "roomeditor/room_editor.h"
 #include "tools/demo_image.h"
 

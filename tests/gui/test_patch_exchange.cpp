@@ -3,8 +3,8 @@
 // every window, and each refusal writes nothing and changes nothing in the editor.
 
 #include "exchange/patch_exchange.h"
-#include "romdata/patch.h"
-#include "tests/data/reference_patchers.h"
+#include "romdata/patches/patch.h"
+#include "tests/data/patches/reference_patchers.h"
 #include "tests/gui/editor_fixture.h"
 
 namespace varnel::test {

@@ -1,10 +1,10 @@
 #include "tests/support/image_operations.h"
 
 #include "romdata/image_data.h"
-#include "romdata/image_json.h"
+#include "romdata/json/image_json.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
-#include "romdata/patch_files.h"
+#include "romdata/patches/patch_files.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
 

@@ -8,10 +8,11 @@
 // names), and its parser reads the result back in the tests.
 
 #include "romdata/codecs.h"
-#include "romdata/image_json.h"
-#include "romdata/image_json_format.h"
+#include "romdata/json/image_json.h"
+#include "romdata/json/image_json_format.h"
 #include "romdata/name_tables.h"
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 #include "romdata/side.h"
 
 #include <nlohmann/json.hpp>

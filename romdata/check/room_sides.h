@@ -2,6 +2,7 @@
 
 #include "romdata/level_record.h"
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 
 #include <array>
 #include <cstdint>

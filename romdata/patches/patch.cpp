@@ -1,7 +1,7 @@
-#include "romdata/patch.h"
+#include "romdata/patches/patch.h"
 
-#include "romdata/bps_patch.h"
-#include "romdata/ips_patch.h"
+#include "romdata/patches/bps_patch.h"
+#include "romdata/patches/ips_patch.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 // refuses leaves the image as it was.
 
 #include "romdata/image_access.h"
-#include "romdata/ips_patch.h"
-#include "romdata/patch_files.h"
-#include "tests/data/reference_patchers.h"
+#include "romdata/patches/ips_patch.h"
+#include "romdata/patches/patch_files.h"
+#include "tests/data/patches/reference_patchers.h"
 #include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 
+#include "romdata/check/dungeon_reach.h"
 #include "romdata/codecs.h"
-#include "romdata/dungeon_reach.h"
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
 #include "romdata/room_set_cache.h"

@@ -2,11 +2,12 @@
 // bytes before anything of the image is touched.
 
 #include "romdata/codecs.h"
-#include "romdata/image_json.h"
-#include "romdata/image_json_format.h"
-#include "romdata/json_reading.h"
+#include "romdata/json/image_json.h"
+#include "romdata/json/image_json_format.h"
+#include "romdata/json/json_reading.h"
 #include "romdata/name_tables.h"
 #include "romdata/room_record.h"
+#include "romdata/room_set_cache.h"
 #include "romdata/side.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The two patch formats on bytes in memory: where IPS records may start, how far IPS reaches, and the parts
 // of both formats that other programs' patches use and the editor's own never do.
 
-#include "romdata/bps_patch.h"
 #include "romdata/image_access.h"
-#include "romdata/ips_patch.h"
-#include "tests/data/reference_patchers.h"
+#include "romdata/patches/bps_patch.h"
+#include "romdata/patches/ips_patch.h"
+#include "tests/data/patches/reference_patchers.h"
 #include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>

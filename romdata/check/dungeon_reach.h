@@ -1,8 +1,9 @@
 #pragma once
 
+#include "romdata/check/room_sides.h"
 #include "romdata/level_record.h"
 #include "romdata/room_record.h"
-#include "romdata/room_sides.h"
+#include "romdata/room_set_cache.h"
 
 #include <array>
 #include <cstdint>

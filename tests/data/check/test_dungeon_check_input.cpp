@@ -1,8 +1,8 @@
 // What the dungeon check reads: the bytes of an image file it could edit, read only, and every room as the
 // room decoder reads it.
 
-#include "romdata/dungeon_check.h"
-#include "romdata/dungeon_reach.h"
+#include "romdata/check/dungeon_check.h"
+#include "romdata/check/dungeon_reach.h"
 #include "romdata/image_access.h"
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"

@@ -1,4 +1,5 @@
-#include "romdata/dungeon_reach.h"
+#include "romdata/check/dungeon_reach.h"
+#include "romdata/room_set_cache.h"
 
 #include <utility>
 

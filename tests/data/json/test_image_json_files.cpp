@@ -2,7 +2,7 @@
 // and an import writes over neither another program's change nor the end of a short file.
 
 #include "romdata/image_access.h"
-#include "romdata/image_json.h"
+#include "romdata/json/image_json.h"
 #include "romdata/level_record.h"
 #include "tests/support/image_fixture.h"
 #include "tools/demo_image.h"

@@ -1,4 +1,4 @@
-#include "romdata/ips_patch.h"
+#include "romdata/patches/ips_patch.h"
 
 #include "romdata/image_access.h"
 

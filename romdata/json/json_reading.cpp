@@ -1,6 +1,6 @@
-#include "romdata/json_reading.h"
+#include "romdata/json/json_reading.h"
 
-#include "romdata/image_json.h"
+#include "romdata/json/image_json.h"
 
 #include <nlohmann/json.hpp>
 

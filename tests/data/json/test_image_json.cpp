@@ -2,7 +2,7 @@
 // bytes, and a refused text writes nothing and names the place of its fault.
 
 #include "romdata/image_access.h"
-#include "romdata/image_json.h"
+#include "romdata/json/image_json.h"
 #include "romdata/level_record.h"
 #include "tests/support/image_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "romdata/bps_patch.h"
+#include "romdata/patches/bps_patch.h"
 
 #include "romdata/image_access.h"
 

@@ -1,8 +1,8 @@
 // Export refuses, with a message naming the file at fault, the pairs of images it cannot make a patch of.
 
 #include "romdata/image_access.h"
-#include "romdata/ips_patch.h"
-#include "romdata/patch_files.h"
+#include "romdata/patches/ips_patch.h"
+#include "romdata/patches/patch_files.h"
 #include "tests/support/image_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "romdata/patch.h"
+#include "romdata/patches/patch.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // The dungeon check on copies of the demo image, each with one fault crafted into it: every fault gives
 // exactly its finding, and the untouched image gives none.
 
-#include "romdata/dungeon_check.h"
+#include "romdata/check/dungeon_check.h"
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"

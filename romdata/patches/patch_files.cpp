@@ -1,4 +1,4 @@
-#include "romdata/patch_files.h"
+#include "romdata/patches/patch_files.h"
 
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
