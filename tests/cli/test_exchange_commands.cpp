@@ -9,7 +9,9 @@
 #include "tests/support/image_fixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,30 @@ std::string readText(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// What a reader waiting on `fifo` gets, waiting at most ten seconds for a writer to come and finish: a
+// program that replaced the FIFO instead of writing into it must fail the test, not hang it.
+std::string readFifo(const fs::path& fifo) {
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    while (fd >= 0) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0) {
+            break;
+        }
+        char buffer[65536];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            break;  // the writer has come and gone
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return text;
+}
+
 void writeText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -54,6 +81,24 @@ fs::path writeOtherImage(const TempDir& dir, const char* name) {
     }
     test::writeFile(image, bytes);
     return image;
+}
+
+// A full device at a path the test may lose. Run as root, a writer that renamed over the device it was given
+// would replace /dev/full for the whole machine, so root gets a node of its own in the test's folder.
+std::optional<fs::path> fullDevice(const TempDir& dir) {
+    if (::geteuid() != 0) {
+        return fs::is_character_file("/dev/full") ? std::optional<fs::path>("/dev/full") : std::nullopt;
+    }
+    const fs::path node = dir / "full";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        return std::nullopt;
+    }
+    const int fd = ::open(node.c_str(), O_WRONLY | O_CLOEXEC);  // fails where the folder is mounted nodev
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    ::close(fd);
+    return node;
 }
 
 class ExchangeCommands : public testing::TestWithParam<Program> {
@@ -172,31 +217,28 @@ TEST_P(ExchangeCommands, AFifoWithAReaderGetsTheTextAndStaysAFifo) {
     ASSERT_EQ(run({"--export", demo.string(), (dir / "demo.json").string()}).status, 0);
     const fs::path fifo = dir / "p.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    auto reader = std::async(std::launch::async, [&] { return readText(fifo); });
+    auto reader = std::async(std::launch::async, [&] { return readFifo(fifo); });
     const ProgramResult r = run({"--export", demo.string(), fifo.string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    // A reader still waiting for a writer that never came would hold the test forever.
-    if (const int unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); unblock >= 0) {
-        ::close(unblock);
-    }
     EXPECT_EQ(reader.get(), readText(dir / "demo.json"));
     EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_P(ExchangeCommands, AFullDeviceFailsAndStaysADevice) {
-    if (!fs::is_character_file("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
     const TempDir dir;
+    const std::optional<fs::path> device = fullDevice(dir);
+    if (!device) {
+        GTEST_SKIP() << "no full device here";
+    }
     const fs::path demo = test::writeDemoImage(dir, "demo.nes");
-    const ProgramResult named = run({"--export", demo.string(), "/dev/full"});
+    const ProgramResult named = run({"--export", demo.string(), device->string()});
     EXPECT_EQ(named.status, 2);
-    EXPECT_EQ(named.err,
-              name() + ": /dev/full could not be written: No space left on device. Nothing was written.\n");
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(named.err, name() + ": " + device->string() +
+                             " could not be written: No space left on device. Nothing was written.\n");
+    EXPECT_TRUE(fs::is_character_file(*device));
 
     ProgramRun full;
-    full.outputFile = "/dev/full";
+    full.outputFile = *device;
     const ProgramResult piped = run({"--export", demo.string(), "-"}, full);
     EXPECT_EQ(piped.status, 2);
     EXPECT_EQ(

@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <optional>
 
 namespace varnel {
 namespace {
@@ -120,6 +122,24 @@ TEST(OutputFile, ADescriptorOnAnImageIsRefused) {
     EXPECT_EQ(readFile(image), before);
 }
 
+// A full device at a path the test may lose. Run as root, a writer that renamed over the device it was given
+// would replace /dev/full for the whole machine, so root gets a node of its own in the test's folder.
+std::optional<fs::path> fullDevice(const TempDir& dir) {
+    if (::geteuid() != 0) {
+        return fs::is_character_file("/dev/full") ? std::optional<fs::path>("/dev/full") : std::nullopt;
+    }
+    const fs::path node = dir / "full";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+        return std::nullopt;
+    }
+    const int fd = ::open(node.c_str(), O_WRONLY | O_CLOEXEC);  // fails where the folder is mounted nodev
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    ::close(fd);
+    return node;
+}
+
 TEST(OutputFile, RefusesAnImageByAnyNameWithNothingWritten) {
     TempDir dir;
     const fs::path image = test::writePatternImage(dir, 0x100, "image.nes");
@@ -164,11 +184,13 @@ TEST(OutputFile, AFifoIsWrittenIntoAndStaysAFifo) {
 }
 
 TEST(OutputFile, AFullDeviceFailsAndStaysADevice) {
-    if (!fs::is_character_file("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    const std::optional<fs::path> device = fullDevice(dir);
+    if (!device) {
+        GTEST_SKIP() << "no full device here";
     }
-    EXPECT_THROW(writeOutputFile("/dev/full", kText, {}, "/dev/full"), OutputFileError);
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_THROW(writeOutputFile(*device, kText, {}, "full"), OutputFileError);
+    EXPECT_TRUE(fs::is_character_file(*device));
 }
 
 TEST(OutputFile, AFolderOrAMissingFolderIsRefused) {
