@@ -1,20 +1,15 @@
-// The program: the command line first, which needs no display; the windows only when it asks for them.
+// The program users start: the command line first, which runs without Qt and without a display; the windows,
+// a program of their own, only when it asks for them.
 
 #include "cli/command_line.h"
-#include "shell/application.h"
-
-#include <QApplication>
-
-#include <iostream>
+#include "cli/window_start.h"
 
 int main(int argc, char** argv) {
     varnel::EditorStart start;
-    if (const std::optional<int> status = varnel::runCommandLine(argc, argv, std::cout, std::cerr, start)) {
+    if (const std::optional<int> status =
+            varnel::runCommandLine(argc, argv, varnel::CommandProgram::Editor, start)) {
         return *status;
     }
-    QApplication qt(argc, argv);
-    // Lets the desktop match the windows with the installed desktop entry and its icon.
-    QGuiApplication::setDesktopFileName("org.varnel.DungeonEditor");
-    varnel::Application editor;
-    return editor.run(start.image);
+    const std::string program = varnel::programName(argc, argv, varnel::CommandProgram::Editor);
+    return varnel::startWindows(argc, argv, program, {VARNEL_WINDOWS_PROGRAM, VARNEL_WINDOWS_FOLDER});
 }

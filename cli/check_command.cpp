@@ -1,32 +1,36 @@
 #include "cli/check_command.h"
 
 #include "cli/exit_status.h"
+#include "cli/findings_json.h"
 #include "romdata/check/dungeon_check.h"
 #include "romdata/image_access.h"
+#include "romdata/image_messages.h"
 
 #include <exception>
 
 namespace varnel {
 
-int runCheck(const CommandArgument& image, const CommandContext& context) {
+int runCheck(const CommandArgument& image, CheckFormat format, const CommandContext& context) {
     std::vector<DungeonFinding> findings;
     try {
         findings = checkDungeonImage(image.path);
     } catch (const ImageError& e) {
-        context.err << context.program << ": " << e.what() << '\n';
-        return kExitTrouble;
+        return trouble(context, e.what());
     } catch (const std::exception& e) {
-        context.err << context.program << ": " << image.shown << " could not be checked: " << e.what()
-                    << '\n';
-        return kExitTrouble;
+        return trouble(context, image.shown + " could not be checked: " + e.what());
     }
-    for (const DungeonFinding& finding : findings) {
-        context.out << compilerLine(image.shown, finding) << '\n';
+    std::string text;
+    if (format == CheckFormat::Json) {
+        text = findingsJson(image.shown, findings);
+    } else {
+        for (const DungeonFinding& finding : findings) {
+            text += compilerLine(image.shown, finding);
+            text += '\n';
+        }
     }
-    context.out.flush();
-    if (!context.out) {
-        context.err << context.program << ": the findings of " << image.shown << " could not be written\n";
-        return kExitTrouble;
+    if (const int error = writeText(context.out, text)) {
+        return trouble(context, "the findings of " + image.shown +
+                                    " could not be written: " + image_messages::reason(error));
     }
     return countFindings(findings).errors > 0 ? kExitFindings : kExitClean;
 }

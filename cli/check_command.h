@@ -4,10 +4,13 @@
 
 namespace varnel {
 
-// `--check IMAGE`: the dungeon check of the image as the file holds it, one line per finding on `out` in the
-// form compilers use. kExitFindings when there is an error among them, else kExitClean, whatever the
-// warnings and notes; kExitTrouble, told on `err` naming the file, when the image cannot be read or is no
-// image the editor could edit. The image is only read.
-int runCheck(const CommandArgument& image, const CommandContext& context);
+// How `--check` prints its findings: one line each in the form compilers use, or one JSON document.
+enum class CheckFormat { Text, Json };
+
+// `--check IMAGE`: the dungeon check of the image as the file holds it, on standard output. kExitFindings
+// when there is an error among the findings, else kExitClean, whatever the warnings and notes; kExitTrouble,
+// told on the error stream naming the file, when the image cannot be read or is no image the editor could
+// edit, or when the findings cannot be written. The image is only read.
+int runCheck(const CommandArgument& image, CheckFormat format, const CommandContext& context);
 
 }  // namespace varnel

@@ -1,15 +1,14 @@
 #include "cli/exchange_commands.h"
 
+#include "cli/command_input.h"
 #include "cli/exit_status.h"
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
 #include "romdata/json/image_json.h"
-
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
+#include "romdata/output_file.h"
 
 #include <exception>
+#include <span>
 #include <string>
 
 namespace varnel {
@@ -17,40 +16,15 @@ namespace varnel {
 namespace {
 
 // Far above the text of any image (about a megabyte), far below what would stall on a file named by mistake.
-constexpr qint64 kLargestText = 64 * 1024 * 1024;
-
-QString qtName(const CommandArgument& file) {
-    return QFile::decodeName(QByteArray::fromStdString(file.path.string()));
-}
+constexpr std::uint64_t kLargestText = 64 * 1024 * 1024;
 
 // A sentence that goes on after `text`, whether or not the text ended one.
 std::string sentenceAfter(const std::string& text, const std::string& next) {
     return text + (text.ends_with('.') ? " " : ". ") + next;
 }
 
-int trouble(const CommandContext& context, const std::string& message) {
-    context.err << context.program << ": " << message << '\n';
-    return kExitTrouble;
-}
-
-// The text file whole; an empty optional after telling why it could not be read.
-std::optional<std::string> readText(const CommandArgument& file, const CommandContext& context) {
-    QFile in(qtName(file));
-    if (!in.open(QIODevice::ReadOnly)) {
-        trouble(context, file.shown + " could not be read: " + in.errorString().toStdString());
-        return std::nullopt;
-    }
-    if (in.size() > kLargestText) {
-        trouble(context, file.shown + " has " + std::to_string(in.size()) +
-                             " bytes, far more than the text of an image; it was not read.");
-        return std::nullopt;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        trouble(context, file.shown + " could not be read: " + in.errorString().toStdString());
-        return std::nullopt;
-    }
-    return bytes.toStdString();
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 }  // namespace
@@ -65,23 +39,20 @@ int runExport(const CommandArgument& image, const CommandArgument& text, const C
     } catch (const std::exception& e) {
         return trouble(context, image.shown + " could not be exported: " + e.what());
     }
-    // Written beside and renamed over: a failure halfway never leaves half a text where a whole one was.
-    QSaveFile out(qtName(text));
-    const auto written = [&] {
-        return out.open(QIODevice::WriteOnly) &&
-               out.write(json.data(), static_cast<qint64>(json.size())) == static_cast<qint64>(json.size()) &&
-               out.commit();
-    };
-    if (!written()) {
-        out.cancelWriting();
-        return trouble(context, text.shown + " could not be written: " + out.errorString().toStdString() +
-                                    ". Nothing was written.");
+    try {
+        if (text.standardStream) {
+            writeOutputDescriptor(context.out, bytesOf(json), {image.path}, text.shown);
+        } else {
+            writeOutputFile(text.path, bytesOf(json), {image.path}, text.shown);
+        }
+    } catch (const OutputFileError& e) {
+        return trouble(context, e.what());
     }
     return kExitClean;
 }
 
 int runImport(const CommandArgument& text, const CommandArgument& image, const CommandContext& context) {
-    const std::optional<std::string> json = readText(text, context);
+    const std::optional<std::string> json = readInput(text, kLargestText, "the text of an image", context);
     if (!json) {
         return kExitTrouble;
     }
@@ -99,9 +70,13 @@ int runImport(const CommandArgument& text, const CommandArgument& image, const C
     } catch (const std::exception& e) {
         return trouble(context, text.shown + " could not be imported into " + image.shown + ": " + e.what());
     }
-    context.out << image.shown << ": " << changed.size() << (changed.size() == 1 ? " byte" : " bytes")
-                << " changed\n";
-    context.out.flush();
+    const std::string told = image.shown + ": " + std::to_string(changed.size()) +
+                             (changed.size() == 1 ? " byte" : " bytes") + " changed\n";
+    if (writeText(context.out, told) != 0) {
+        // The image holds the text all the same; only the count could not be told.
+        return trouble(context, image.shown + " holds the text of " + text.shown +
+                                    ", but how many bytes changed could not be written.");
+    }
     return kExitClean;
 }
 

@@ -2,6 +2,7 @@
 
 #include "romdata/image_access.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -71,6 +72,23 @@ std::size_t utf8Sequence(std::string_view text, std::size_t at) {
     return value < minimum || surrogate || value > 0x10FFFF ? 0 : length;
 }
 
+// Whether the character that starts text[at], `length` bytes of UTF-8, is a control character: C0 (ESC among
+// them), DEL, or C1, which a terminal may take as the start of a command just as it takes ESC.
+bool isControl(std::string_view text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1) {
+        return lead < 0x20 || lead == 0x7F;
+    }
+    return length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+}
+
+void appendEscaped(std::string& shown, unsigned char value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    shown += "\\x";
+    shown += kDigits[value >> 4U];
+    shown += kDigits[value & 0x0FU];
+}
+
 }  // namespace
 
 std::string displayPath(const std::filesystem::path& path) {
@@ -78,17 +96,16 @@ std::string displayPath(const std::filesystem::path& path) {
     std::string shown;
     shown.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
-        if (const std::size_t length = utf8Sequence(bytes, at)) {
+        const std::size_t length = utf8Sequence(bytes, at);
+        if (length != 0 && !isControl(bytes, at, length)) {
             shown.append(bytes, at, length);
             at += length;
             continue;
         }
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        const auto value = static_cast<unsigned char>(bytes[at]);
-        shown += "\\x";
-        shown += kDigits[value >> 4U];
-        shown += kDigits[value & 0x0FU];
-        ++at;
+        // Each byte of a control character alike, so the name still tells exactly which bytes it holds.
+        for (const std::size_t end = at + std::max<std::size_t>(length, 1); at < end; ++at) {
+            appendEscaped(shown, static_cast<unsigned char>(bytes[at]));
+        }
     }
     return shown;
 }

@@ -11,8 +11,9 @@
 // so each reads as a sentence and names the file.
 namespace varnel::image_messages {
 
-// A path as messages show it: its own bytes where they are text (UTF-8), and each byte that is not written
-// as \xFF, so that a name the system cannot show as text still names this file and no other.
+// A path as messages show it: its own bytes where they are text (UTF-8), and each byte that is not, or that
+// belongs to a control character (ESC, a line break, DEL, C1), written as \xFF, so that a name the system
+// cannot show as text still names this file and no other, and no name can steer the terminal that shows it.
 std::string displayPath(const std::filesystem::path& path);
 
 // The refusal of a save whose bytes in the file are no longer those this editor last read or wrote there:

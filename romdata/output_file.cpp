@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace varnel {
@@ -66,19 +67,86 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
+bool beginsWithImage(int fd) {
+    std::uint8_t start[kInesHeaderSize] = {};
+    const ssize_t got = ::pread(fd, start, sizeof start, 0);
+    return got == static_cast<ssize_t>(sizeof start) && beginsWithInesHeader(start);
+}
+
 bool beginsWithImage(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     Descriptor file(fd);
-    std::uint8_t start[kInesHeaderSize] = {};
-    const ssize_t got = ::pread(fd, start, sizeof start, 0);
-    return got == static_cast<ssize_t>(sizeof start) && beginsWithInesHeader(start);
+    return beginsWithImage(fd);
+}
+
+// The descriptor of this process that `path` names by its conventional name, as shells and awk read
+// /dev/stdout: the open file itself, not the file reached by opening the name again, which would start
+// writing at its first byte and, renamed over, would replace a log the output was appended to.
+std::optional<int> descriptorNamed(const fs::path& path) {
+    const std::string& name = path.native();
+    if (name == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (name == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    std::string_view number;
+    for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                      "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+        if (name.starts_with(folder)) {
+            number = std::string_view(name).substr(folder.size());
+        }
+    }
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    int fd = 0;
+    for (const char digit : number) {
+        fd = fd * 10 + (digit - '0');
+    }
+    return fd;
+}
+
+// Where a chain of symbolic links ends, followed even when its last link names no file yet, so that the
+// link stays and the file it names is made. Nothing when the chain is longer than the system follows.
+std::optional<fs::path> linkTarget(fs::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            return path;
+        }
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) {
+            return std::nullopt;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
 }
 
 [[noreturn]] void fail(const std::string& shown, const std::string& why, const char* outcome) {
     throw OutputFileError(shown + " could not be written: " + why + ". " + outcome);
+}
+
+// Writes the whole of `bytes` where `fd` stands, as any program writes to its output, saying on failure
+// whether some of it went out before.
+void writeThrough(int fd, std::span<const std::uint8_t> bytes, const std::string& shown) {
+    const std::size_t total = bytes.size();
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            fail(shown, image_messages::reason(written < 0 ? errno : ENOSPC),
+                 bytes.size() == total ? "Nothing was written." : "Part of it may have been written.");
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
 }
 
 // Into a FIFO, a terminal or a device, as it is: renaming a regular file over it would replace it.
@@ -88,17 +156,15 @@ void writeInto(const fs::path& path, std::span<const std::uint8_t> bytes, const 
         fail(shown, image_messages::openFailure(errno), "Nothing was written.");
     }
     Descriptor out(fd);
-    if (const int error = writeAll(fd, bytes)) {
-        fail(shown, image_messages::reason(error), "Part of it may have been written.");
-    }
+    writeThrough(fd, bytes, shown);
     if (out.close() != 0) {
         fail(shown, image_messages::reason(errno), "Part of it may have been written.");
     }
 }
 
 // Beside the file and renamed over it once whole and synced.
-void replaceWhole(const fs::path& target, std::span<const std::uint8_t> bytes, const std::optional<mode_t>& mode,
-                  const std::string& shown) {
+void replaceWhole(const fs::path& target, std::span<const std::uint8_t> bytes,
+                  const std::optional<mode_t>& mode, const std::string& shown) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -141,6 +207,21 @@ void replaceWhole(const fs::path& target, std::span<const std::uint8_t> bytes, c
     }
 }
 
+// Refuses, with nothing written, an output that is one of `inputs` or holds an image.
+void refuseImage(const struct stat& status, const std::function<bool()>& holdsImage,
+                 const std::vector<fs::path>& inputs, const std::string& shown) {
+    for (const fs::path& input : inputs) {
+        const auto other = statOf(input);
+        if (other && other->st_dev == status.st_dev && other->st_ino == status.st_ino) {
+            fail(shown, "it is the image " + image_messages::displayPath(input) + " itself",
+                 "Nothing was written.");
+        }
+    }
+    if (S_ISREG(status.st_mode) && holdsImage()) {
+        fail(shown, "it holds an iNES image, which this would replace", "Nothing was written.");
+    }
+}
+
 }  // namespace
 
 bool sameFile(const fs::path& path, const fs::path& other) {
@@ -149,34 +230,48 @@ bool sameFile(const fs::path& path, const fs::path& other) {
     return a && b && a->st_dev == b->st_dev && a->st_ino == b->st_ino;
 }
 
-void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes, const std::vector<fs::path>& inputs,
-                     const std::string& shown) {
-    for (const fs::path& input : inputs) {
-        if (sameFile(path, input)) {
-            fail(shown, "it is the image " + image_messages::displayPath(input) + " itself",
-                 "Nothing was written.");
-        }
+void writeOutputDescriptor(int fd, std::span<const std::uint8_t> bytes, const std::vector<fs::path>& inputs,
+                           const std::string& shown) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        fail(shown, image_messages::reason(errno), "Nothing was written.");
+    }
+    refuseImage(
+        status,
+        [&] {
+            // A descriptor open for writing only (a shell's >>) is read through its name in /proc.
+            return beginsWithImage(fd) || beginsWithImage("/proc/self/fd/" + std::to_string(fd));
+        },
+        inputs, shown);
+    writeThrough(fd, bytes, shown);
+}
+
+void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes,
+                     const std::vector<fs::path>& inputs, const std::string& shown) {
+    if (const std::optional<int> fd = descriptorNamed(path)) {
+        writeOutputDescriptor(*fd, bytes, inputs, shown);
+        return;
     }
     const std::optional<struct stat> status = statOf(path);
     if (!status) {
         if (errno != ENOENT) {
             fail(shown, image_messages::openFailure(errno), "Nothing was written.");
         }
-        // A link that names no file yet is followed too, so that the link stays.
-        std::error_code error;
-        const fs::path resolved = fs::weakly_canonical(path, error);
-        replaceWhole(error ? path : resolved, bytes, std::nullopt, shown);
+        const std::optional<fs::path> target = linkTarget(path);
+        if (!target) {
+            fail(shown, image_messages::reason(ELOOP), "Nothing was written.");
+        }
+        replaceWhole(*target, bytes, std::nullopt, shown);
         return;
     }
     if (S_ISDIR(status->st_mode)) {
         fail(shown, "it is a folder", "Nothing was written.");
     }
+    refuseImage(
+        *status, [&] { return beginsWithImage(path); }, inputs, shown);
     if (!S_ISREG(status->st_mode)) {
         writeInto(path, bytes, shown);
         return;
-    }
-    if (beginsWithImage(path)) {
-        fail(shown, "it holds an iNES image, which this would replace", "Nothing was written.");
     }
     std::error_code error;
     const fs::path resolved = fs::canonical(path, error);

@@ -109,16 +109,19 @@ public:
             const CheckedRoom& checked = rooms[room];
             switch (checked.kind) {
                 case LayoutKind::None:
-                    addRoom(Severity::Error, room,
+                    addRoom(Severity::Error, FindingRule::LayoutUnknown, room,
                             sentence({"room ", byteToHex(room), " has layout number ",
                                       byteToHex(checked.layoutNumber), ", which names no layout"}));
                     break;
                 case LayoutKind::Tunnel:
-                    checkExit(room, checked.roomNS, "exit 1 of the tunnel room ");
-                    checkExit(room, checked.roomWE, "exit 2 of the tunnel room ");
+                    checkExit(room, checked.roomNS, FindingRule::TunnelExitOffGrid,
+                              "exit 1 of the tunnel room ");
+                    checkExit(room, checked.roomWE, FindingRule::TunnelExitOffGrid,
+                              "exit 2 of the tunnel room ");
                     break;
                 case LayoutKind::ItemStash:
-                    checkExit(room, checked.roomNS, "the exit of the item stash room ");
+                    checkExit(room, checked.roomNS, FindingRule::StashExitOffGrid,
+                              "the exit of the item stash room ");
                     break;
                 case LayoutKind::Columns:
                     break;
@@ -137,9 +140,9 @@ public:
 
     void checkLevel(const SetRooms& rooms, const SetLevel& level) {
         const LevelRecord& r = level.record;
-        checkLevelRoom(level.id, r.entrance, "the entrance ");
-        checkLevelRoom(level.id, r.compass, "the compass room ");
-        checkLevelRoom(level.id, r.boss, "the boss room ");
+        checkLevelRoom(level.id, r.entrance, FindingRule::EntranceOffGrid, "the entrance ");
+        checkLevelRoom(level.id, r.compass, FindingRule::CompassOffGrid, "the compass room ");
+        checkLevelRoom(level.id, r.boss, FindingRule::BossOffGrid, "the boss room ");
         for (std::size_t i = 0; i < r.stairs.size(); ++i) {
             const std::uint8_t stair = r.stairs[i];
             if (stair == kNoStair) {
@@ -147,10 +150,10 @@ public:
             }
             const std::string entry = std::to_string(i + 1);
             if (!onGrid(stair)) {
-                addLevel(Severity::Error, level.id, std::nullopt,
+                addLevel(Severity::Error, FindingRule::StairOffGrid, level.id, std::nullopt,
                          sentence({"stair ", entry, " names ", byteToHex(stair), ", ", kBeyondGrid}));
             } else if (!isSpecialLayout(rooms[stair].layoutNumber)) {
-                addLevel(Severity::Error, level.id, stair,
+                addLevel(Severity::Error, FindingRule::StairNotTunnel, level.id, stair,
                          sentence({"stair ", entry, " names room ", byteToHex(stair),
                                    ", which is neither a tunnel nor an item stash"}));
             }
@@ -159,21 +162,22 @@ public:
             return;
         }
         const RoomFlags reached = reachableRooms(rooms, r);
-        const auto unreached = [&](Severity severity, std::uint8_t room, std::string_view what) {
+        const auto unreached = [&](Severity severity, FindingRule rule, std::uint8_t room,
+                                   std::string_view what) {
             if (onGrid(room) && !reached[room]) {
-                addLevel(severity, level.id, room,
+                addLevel(severity, rule, level.id, room,
                          sentence({what, byteToHex(room), " cannot be reached from the entrance ",
                                    byteToHex(r.entrance)}));
             }
         };
-        unreached(Severity::Error, r.boss, "the boss room ");
-        unreached(Severity::Warning, r.compass, "the compass room ");
+        unreached(Severity::Error, FindingRule::BossUnreachable, r.boss, "the boss room ");
+        unreached(Severity::Warning, FindingRule::CompassUnreachable, r.compass, "the compass room ");
     }
 
 private:
-    void checkExit(std::uint8_t room, std::uint8_t exit, std::string_view which) {
+    void checkExit(std::uint8_t room, std::uint8_t exit, FindingRule rule, std::string_view which) {
         if (!onGrid(exit)) {
-            addRoom(Severity::Error, room,
+            addRoom(Severity::Error, rule, room,
                     sentence({which, byteToHex(room), " is ", byteToHex(exit), ", ", kBeyondGrid}));
         }
     }
@@ -181,12 +185,12 @@ private:
     void checkSides(const CheckedRoom& checked, std::uint8_t room, SideFlags offGrid, SideFlags oneWay) {
         for (const Side side : kSides) {
             if ((offGrid & sideFlag(side)) != 0) {
-                addRoom(Severity::Warning, room,
+                addRoom(Severity::Warning, FindingRule::PassageOffGrid, room,
                         sentence({"the ", sideName(side), " side of room ", byteToHex(room),
                                   " leads off the grid through ", passageName(checked.door(side))}),
                         side);
             } else if ((oneWay & sideFlag(side)) != 0) {
-                addRoom(Severity::Note, room,
+                addRoom(Severity::Note, FindingRule::PassageIntoWall, room,
                         sentence({"the ", sideName(side), " side of room ", byteToHex(room),
                                   " leads through ", passageName(checked.door(side)), " into room ",
                                   byteToHex(*neighbourRoom(room, side)), ", whose ",
@@ -196,21 +200,21 @@ private:
         }
     }
 
-    void checkLevelRoom(const LevelId& level, std::uint8_t room, std::string_view what) {
+    void checkLevelRoom(const LevelId& level, std::uint8_t room, FindingRule rule, std::string_view what) {
         if (!onGrid(room)) {
-            addLevel(Severity::Error, level, std::nullopt,
+            addLevel(Severity::Error, rule, level, std::nullopt,
                      sentence({what, byteToHex(room), " is ", kBeyondGrid}));
         }
     }
 
-    void addRoom(Severity severity, std::uint8_t room, std::string text,
+    void addRoom(Severity severity, FindingRule rule, std::uint8_t room, std::string text,
                  std::optional<Side> side = std::nullopt) {
-        out_.push_back({severity, set_, std::nullopt, room, side, std::move(text)});
+        out_.push_back({severity, rule, set_, std::nullopt, room, side, std::move(text)});
     }
 
-    void addLevel(Severity severity, const LevelId& level, std::optional<std::uint8_t> room,
+    void addLevel(Severity severity, FindingRule rule, const LevelId& level, std::optional<std::uint8_t> room,
                   std::string text) {
-        out_.push_back({severity, set_, level, room, std::nullopt, std::move(text)});
+        out_.push_back({severity, rule, set_, level, room, std::nullopt, std::move(text)});
     }
 
     int set_;
@@ -268,9 +272,40 @@ std::string findingPlace(const DungeonFinding& finding) {
                          : roomSetCaption(finding.set);
 }
 
+std::string_view ruleCode(FindingRule rule) {
+    switch (rule) {
+        case FindingRule::LayoutUnknown:
+            return "layout-unknown";
+        case FindingRule::TunnelExitOffGrid:
+            return "tunnel-exit-off-grid";
+        case FindingRule::StashExitOffGrid:
+            return "stash-exit-off-grid";
+        case FindingRule::PassageOffGrid:
+            return "passage-off-grid";
+        case FindingRule::PassageIntoWall:
+            return "passage-into-wall";
+        case FindingRule::EntranceOffGrid:
+            return "entrance-off-grid";
+        case FindingRule::CompassOffGrid:
+            return "compass-off-grid";
+        case FindingRule::BossOffGrid:
+            return "boss-off-grid";
+        case FindingRule::StairOffGrid:
+            return "stair-off-grid";
+        case FindingRule::StairNotTunnel:
+            return "stair-not-tunnel";
+        case FindingRule::BossUnreachable:
+            return "boss-unreachable";
+        case FindingRule::CompassUnreachable:
+            return "compass-unreachable";
+    }
+    return "unknown";
+}
+
 std::string compilerLine(std::string_view image, const DungeonFinding& finding) {
-    return sentence(
-        {image, ": ", findingPlace(finding), ": ", severityName(finding.severity), ": ", finding.sentence});
+    const std::string room = finding.room ? byteToHex(*finding.room) : std::string();
+    return sentence({image, ": ", findingPlace(finding), finding.room ? ": room " : "", room, ": ",
+                     severityName(finding.severity), ": ", finding.sentence});
 }
 
 FindingCounts countFindings(std::span<const DungeonFinding> findings) {

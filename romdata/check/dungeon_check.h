@@ -25,12 +25,33 @@ enum class Severity : std::uint8_t {
     Note,     // unusual, and may well be intended
 };
 
+// Which rule a finding breaks. Each has a code of its own (ruleCode) that scripts may match on: a code never
+// changes meaning, and a new rule gets a new one.
+enum class FindingRule : std::uint8_t {
+    LayoutUnknown,       // a room's layout number names no layout
+    TunnelExitOffGrid,   // an exit of a tunnel room lies beyond room 7F
+    StashExitOffGrid,    // the exit of an item stash room lies beyond room 7F
+    PassageOffGrid,      // a passage on a side that has no neighbour
+    PassageIntoWall,     // a passage into a neighbour whose facing side is a plain wall
+    EntranceOffGrid,     // a level's entrance beyond room 7F
+    CompassOffGrid,      // a level's compass room beyond room 7F
+    BossOffGrid,         // a level's boss room beyond room 7F
+    StairOffGrid,        // a stair-list entry beyond room 7F
+    StairNotTunnel,      // a stair-list entry naming a room that is neither a tunnel nor an item stash
+    BossUnreachable,     // the boss room cannot be reached from the entrance
+    CompassUnreachable,  // the compass room cannot be reached from the entrance
+};
+
+// "boss-unreachable", "stair-not-tunnel": the rule's stable code.
+std::string_view ruleCode(FindingRule rule);
+
 // One thing the check found in a room set, where it is and what it is. A finding about a level carries the
 // level, and the room it names where that room is on the grid; a finding about a room carries the room, and
 // the side where it concerns one. So a window can group findings by set and level, and a map can mark the
 // room and the side.
 struct DungeonFinding {
     Severity severity = Severity::Error;
+    FindingRule rule = FindingRule::LayoutUnknown;
     int set = 1;                       // 1-4
     std::optional<LevelId> level;      // a level of the set
     std::optional<std::uint8_t> room;  // 0x00-0x7F
@@ -56,8 +77,9 @@ std::string_view severityName(Severity severity);
 // level, else the room set's caption ("1st Quest Dungeons 1-6"); the sentence names the room itself.
 std::string findingPlace(const DungeonFinding& finding);
 
-// One line in the form compilers use, without the line break, for editors and scripts to read:
-// "IMAGE: 1st Quest Level 4: error: the boss room 13 cannot be reached from the entrance 71".
+// One line in the form compilers use, without the line break, for editors and scripts to read, the room a
+// finding concerns in a field of its own:
+// "IMAGE: 1st Quest Level 4: room 13: error: the boss room 13 cannot be reached from the entrance 71".
 std::string compilerLine(std::string_view image, const DungeonFinding& finding);
 
 // How many findings there are of each severity.

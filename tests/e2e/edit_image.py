@@ -144,7 +144,8 @@ def main(argv):
                 problems.append("the exported patch does not turn the original into the edited image")
         # The session moved level 7's boss into room 1F, which no passage of the level reaches.
         problems += check_from_command_line(
-            editor, image, ["2nd Quest Level 7: error: the boss room 1F cannot be reached from the entrance 40"])
+            editor, image,
+            ["2nd Quest Level 7: room 1F: error: the boss room 1F cannot be reached from the entrance 40"])
     if problems:
         print("FAILED: the image is not as the session left it:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1

@@ -86,14 +86,14 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-DungeonFinding roomFinding(Severity severity, int set, std::uint8_t room, std::string sentence,
-                           std::optional<Side> side = std::nullopt) {
-    return {severity, set, std::nullopt, room, side, std::move(sentence)};
+DungeonFinding roomFinding(Severity severity, FindingRule rule, int set, std::uint8_t room,
+                           std::string sentence, std::optional<Side> side = std::nullopt) {
+    return {severity, rule, set, std::nullopt, room, side, std::move(sentence)};
 }
 
-DungeonFinding levelFinding(Severity severity, int set, LevelId level, std::optional<std::uint8_t> room,
-                            std::string sentence) {
-    return {severity, set, level, room, std::nullopt, std::move(sentence)};
+DungeonFinding levelFinding(Severity severity, FindingRule rule, int set, LevelId level,
+                            std::optional<std::uint8_t> room, std::string sentence) {
+    return {severity, rule, set, level, room, std::nullopt, std::move(sentence)};
 }
 
 using Craft = std::function<void(Crafted&)>;
@@ -131,64 +131,74 @@ TEST(DungeonCheck, EachFaultGivesExactlyItsFinding) {
     const Case cases[] = {
         {"layout 2A",
          layout(1, 0x10, 0x2A),
-         {roomFinding(Error, 1, 0x10, "room 10 has layout number 2A, which names no layout")}},
+         {roomFinding(Error, FindingRule::LayoutUnknown, 1, 0x10,
+                      "room 10 has layout number 2A, which names no layout")}},
         {"layout 3D",
          layout(4, 0x7F, 0x3D),
-         {roomFinding(Error, 4, 0x7F, "room 7F has layout number 3D, which names no layout")}},
+         {roomFinding(Error, FindingRule::LayoutUnknown, 4, 0x7F,
+                      "room 7F has layout number 3D, which names no layout")}},
         {"tunnel exit 1",
          [](Crafted& c) { c.editRoom(1, 0x53, [](RoomFields& f) { f.tunnelExit1 = 0x80; }); },
-         {roomFinding(Error, 1, 0x53, "exit 1 of the tunnel room 53 is 80, beyond the last room 7F")}},
+         {roomFinding(Error, FindingRule::TunnelExitOffGrid, 1, 0x53,
+                      "exit 1 of the tunnel room 53 is 80, beyond the last room 7F")}},
         {"tunnel exit 2",
          [](Crafted& c) { c.editRoom(1, 0x53, [](RoomFields& f) { f.tunnelExit2 = 0xFF; }); },
-         {roomFinding(Error, 1, 0x53, "exit 2 of the tunnel room 53 is FF, beyond the last room 7F")}},
+         {roomFinding(Error, FindingRule::TunnelExitOffGrid, 1, 0x53,
+                      "exit 2 of the tunnel room 53 is FF, beyond the last room 7F")}},
         {"item stash exit",
          [](Crafted& c) { c.editRoom(1, 0x73, [](RoomFields& f) { f.tunnelExit1 = 0x9C; }); },
-         {roomFinding(Error, 1, 0x73, "the exit of the item stash room 73 is 9C, beyond the last room 7F")}},
+         {roomFinding(Error, FindingRule::StashExitOffGrid, 1, 0x73,
+                      "the exit of the item stash room 73 is 9C, beyond the last room 7F")}},
         {"entrance",
          [](Crafted& c) { c.editLevel(1, 1, [](LevelRecord& r) { r.entrance = 0x80; }); },
-         {levelFinding(Error, 1, kLevel1, std::nullopt, "the entrance 80 is beyond the last room 7F")}},
+         {levelFinding(Error, FindingRule::EntranceOffGrid, 1, kLevel1, std::nullopt,
+                       "the entrance 80 is beyond the last room 7F")}},
         {"compass",
          [](Crafted& c) { c.editLevel(1, 7, [](LevelRecord& r) { r.compass = 0xFE; }); },
-         {levelFinding(Error, 2, {1, 7}, std::nullopt, "the compass room FE is beyond the last room 7F")}},
+         {levelFinding(Error, FindingRule::CompassOffGrid, 2, {1, 7}, std::nullopt,
+                       "the compass room FE is beyond the last room 7F")}},
         {"boss",
          [](Crafted& c) { c.editLevel(2, 4, [](LevelRecord& r) { r.boss = 0x90; }); },
-         {levelFinding(Error, 3, {2, 4}, std::nullopt, "the boss room 90 is beyond the last room 7F")}},
+         {levelFinding(Error, FindingRule::BossOffGrid, 3, {2, 4}, std::nullopt,
+                       "the boss room 90 is beyond the last room 7F")}},
         {"stair names a room with columns",
          [](Crafted& c) { c.editLevel(1, 1, [](LevelRecord& r) { r.stairs[2] = 0x52; }); },
-         {levelFinding(Error, 1, kLevel1, 0x52,
+         {levelFinding(Error, FindingRule::StairNotTunnel, 1, kLevel1, 0x52,
                        "stair 3 names room 52, which is neither a tunnel nor an item stash")}},
         {"stair beyond the grid",
          [](Crafted& c) { c.editLevel(2, 9, [](LevelRecord& r) { r.stairs[9] = 0x80; }); },
-         {levelFinding(Error, 4, {2, 9}, std::nullopt, "stair 10 names 80, beyond the last room 7F")}},
+         {levelFinding(Error, FindingRule::StairOffGrid, 4, {2, 9}, std::nullopt,
+                       "stair 10 names 80, beyond the last room 7F")}},
         {"boss walled off",
          [](Crafted& c) { c.editLevel(1, 1, [](LevelRecord& r) { r.boss = 0x10; }); },
-         {levelFinding(Error, 1, kLevel1, 0x10, "the boss room 10 cannot be reached from the entrance 71")}},
+         {levelFinding(Error, FindingRule::BossUnreachable, 1, kLevel1, 0x10,
+                       "the boss room 10 cannot be reached from the entrance 71")}},
         {"compass walled off",
          [](Crafted& c) { c.editLevel(1, 1, [](LevelRecord& r) { r.compass = 0x10; }); },
-         {levelFinding(Warning, 1, kLevel1, 0x10,
+         {levelFinding(Warning, FindingRule::CompassUnreachable, 1, kLevel1, 0x10,
                        "the compass room 10 cannot be reached from the entrance 71")}},
         {"passage off the west edge",
          [](Crafted& c) { c.setDoor(1, 0x70, Side::West, DoorType::Opened); },
-         {roomFinding(Warning, 1, 0x70, "the west side of room 70 leads off the grid through an opened door",
-                      Side::West)}},
+         {roomFinding(Warning, FindingRule::PassageOffGrid, 1, 0x70,
+                      "the west side of room 70 leads off the grid through an opened door", Side::West)}},
         {"passage off the north edge",
          [](Crafted& c) { c.setDoor(3, 0x00, Side::North, DoorType::Bombable); },
-         {roomFinding(Warning, 3, 0x00,
+         {roomFinding(Warning, FindingRule::PassageOffGrid, 3, 0x00,
                       "the north side of room 00 leads off the grid through a bombable wall", Side::North)}},
         {"passage off the south edge",
          [](Crafted& c) { c.setDoor(1, 0x70, Side::South, DoorType::LockedSecond); },
-         {roomFinding(Warning, 1, 0x70, "the south side of room 70 leads off the grid through a locked door",
-                      Side::South)}},
+         {roomFinding(Warning, FindingRule::PassageOffGrid, 1, 0x70,
+                      "the south side of room 70 leads off the grid through a locked door", Side::South)}},
         {"passage off the east edge",
          [](Crafted& c) { c.setDoor(2, 0x4F, Side::East, DoorType::Shutters); },
-         {roomFinding(Warning, 2, 0x4F, "the east side of room 4F leads off the grid through shutters",
-                      Side::East)}},
+         {roomFinding(Warning, FindingRule::PassageOffGrid, 2, 0x4F,
+                      "the east side of room 4F leads off the grid through shutters", Side::East)}},
         {"the entrance's south side",
          [](Crafted& c) { c.setDoor(1, 0x71, Side::South, DoorType::Opened); },
          {}},
         {"one-way passage",
          [](Crafted& c) { c.setDoor(1, 0x30, Side::North, DoorType::FakeWallSilent); },
-         {roomFinding(Note, 1, 0x30,
+         {roomFinding(Note, FindingRule::PassageIntoWall, 1, 0x30,
                       "the north side of room 30 leads through a fake wall into room 20, whose south side is "
                       "a plain wall",
                       Side::North)}},
@@ -211,9 +221,9 @@ TEST(DungeonCheck, EveryKindOfDoorButTheWallLetsThePlayerThrough) {
             c.setDoor(1, 0x60, Side::East, type);
         });
         if (type == DoorType::Wall) {
-            EXPECT_EQ(findings,
-                      std::vector{levelFinding(Severity::Error, 1, kLevel1, 0x60,
-                                               "the boss room 60 cannot be reached from the entrance 71")});
+            EXPECT_EQ(findings, std::vector{levelFinding(
+                                    Severity::Error, FindingRule::BossUnreachable, 1, kLevel1, 0x60,
+                                    "the boss room 60 cannot be reached from the entrance 71")});
         } else {
             EXPECT_EQ(findings, std::vector<DungeonFinding>{});
         }
@@ -227,7 +237,7 @@ TEST(DungeonCheck, APassageLeadsOneWay) {
         c.setDoor(1, 0x61, Side::West, DoorType::Bombable);
     });
     EXPECT_EQ(into,
-              std::vector{roomFinding(Severity::Note, 1, 0x61,
+              std::vector{roomFinding(Severity::Note, FindingRule::PassageIntoWall, 1, 0x61,
                                       "the west side of room 61 leads through a bombable wall into room 60, "
                                       "whose east side is a plain wall",
                                       Side::West)});
@@ -237,11 +247,11 @@ TEST(DungeonCheck, APassageLeadsOneWay) {
     });
     EXPECT_EQ(outOf,
               (std::vector{
-                  roomFinding(Severity::Note, 1, 0x60,
+                  roomFinding(Severity::Note, FindingRule::PassageIntoWall, 1, 0x60,
                               "the east side of room 60 leads through a locked door into room 61, whose "
                               "west side is a plain wall",
                               Side::East),
-                  levelFinding(Severity::Error, 1, kLevel1, 0x60,
+                  levelFinding(Severity::Error, FindingRule::BossUnreachable, 1, kLevel1, 0x60,
                                "the boss room 60 cannot be reached from the entrance 71"),
               }));
 }
@@ -273,7 +283,7 @@ TEST(DungeonCheck, TunnelsOfTheStairListJoinTheirExitsBothWays) {
              c.editRoom(1, 0x53, [](RoomFields& f) { f.tunnelExit2 = 0x10; });
              c.editLevel(1, 1, [](LevelRecord& r) { r.stairs[1] = 0xFF; });
          },
-         {levelFinding(Severity::Error, 1, kLevel1, 0x10, unreachable)}},
+         {levelFinding(Severity::Error, FindingRule::BossUnreachable, 1, kLevel1, 0x10, unreachable)}},
         {"a tunnel named by another level",
          [&](Crafted& c) {
              bossAt10(c);
@@ -281,13 +291,13 @@ TEST(DungeonCheck, TunnelsOfTheStairListJoinTheirExitsBothWays) {
              c.editLevel(1, 1, [](LevelRecord& r) { r.stairs[1] = 0xFF; });
              c.editLevel(1, 2, [](LevelRecord& r) { r.stairs[1] = 0x53; });
          },
-         {levelFinding(Severity::Error, 1, kLevel1, 0x10, unreachable)}},
+         {levelFinding(Severity::Error, FindingRule::BossUnreachable, 1, kLevel1, 0x10, unreachable)}},
         {"the item stash's unshown second byte",
          [&](Crafted& c) {
              bossAt10(c);
              c.setRoomByte(1, 1, 0x73, 0x10);  // table EW
          },
-         {levelFinding(Severity::Error, 1, kLevel1, 0x10, unreachable)}},
+         {levelFinding(Severity::Error, FindingRule::BossUnreachable, 1, kLevel1, 0x10, unreachable)}},
         {"the item stash as the compass room",
          [](Crafted& c) { c.editLevel(1, 1, [](LevelRecord& r) { r.compass = 0x73; }); },
          {}},
@@ -295,6 +305,30 @@ TEST(DungeonCheck, TunnelsOfTheStairListJoinTheirExitsBothWays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         EXPECT_EQ(checkCrafted(c.craft), c.expected);
+    }
+}
+
+// Scripts match findings by these codes, so each rule keeps its own, spelled as command-line words are.
+TEST(DungeonCheck, EveryRuleHasACodeOfItsOwn) {
+    const struct {
+        FindingRule rule;
+        const char* code;
+    } cases[] = {
+        {FindingRule::LayoutUnknown, "layout-unknown"},
+        {FindingRule::TunnelExitOffGrid, "tunnel-exit-off-grid"},
+        {FindingRule::StashExitOffGrid, "stash-exit-off-grid"},
+        {FindingRule::PassageOffGrid, "passage-off-grid"},
+        {FindingRule::PassageIntoWall, "passage-into-wall"},
+        {FindingRule::EntranceOffGrid, "entrance-off-grid"},
+        {FindingRule::CompassOffGrid, "compass-off-grid"},
+        {FindingRule::BossOffGrid, "boss-off-grid"},
+        {FindingRule::StairOffGrid, "stair-off-grid"},
+        {FindingRule::StairNotTunnel, "stair-not-tunnel"},
+        {FindingRule::BossUnreachable, "boss-unreachable"},
+        {FindingRule::CompassUnreachable, "compass-unreachable"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ruleCode(c.rule), c.code);
     }
 }
 
@@ -310,17 +344,18 @@ TEST(DungeonCheck, FindingsComeSetBySetRoomsBeforeLevels) {
     for (const DungeonFinding& finding : findings) {
         lines.push_back(compilerLine("crafted.nes", finding));
     }
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{
-                  "crafted.nes: 1st Quest Dungeons 1-6: error: room 10 has layout number 2B, which names "
-                  "no layout",
-                  "crafted.nes: 1st Quest Level 1: error: stair 10 names room 10, which is neither a tunnel "
-                  "nor an item stash",
-                  "crafted.nes: 1st Quest Level 2: error: the entrance A0 is beyond the last room 7F",
-                  "crafted.nes: 2nd Quest Dungeons 7-9: error: room 7F has layout number 2A, which names "
-                  "no layout",
-                  "crafted.nes: 2nd Quest Level 7: error: the boss room 85 is beyond the last room 7F",
-              }));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "crafted.nes: 1st Quest Dungeons 1-6: room 10: error: room 10 has layout number 2B, which "
+            "names no layout",
+            "crafted.nes: 1st Quest Level 1: room 10: error: stair 10 names room 10, which is neither a "
+            "tunnel nor an item stash",
+            "crafted.nes: 1st Quest Level 2: error: the entrance A0 is beyond the last room 7F",
+            "crafted.nes: 2nd Quest Dungeons 7-9: room 7F: error: room 7F has layout number 2A, which "
+            "names no layout",
+            "crafted.nes: 2nd Quest Level 7: error: the boss room 85 is beyond the last room 7F",
+        }));
     EXPECT_EQ(countFindings(findings), (FindingCounts{5, 0, 0}));
     EXPECT_EQ(countFindings(checkCrafted([](Crafted& c) {
                   c.setDoor(1, 0x30, Side::North, DoorType::Opened);

@@ -32,7 +32,7 @@ TEST(DungeonCheck, ReadsTheFileOnlyAndRefusesWhatItCannotCheck) {
     test::writeFile(image, bytes);
     ASSERT_EQ(::chmod(image.c_str(), 0444), 0);
     const std::vector<DungeonFinding> expected = {
-        {Severity::Error, 1, LevelId{1, 1}, 0x10, std::nullopt,
+        {Severity::Error, FindingRule::BossUnreachable, 1, LevelId{1, 1}, 0x10, std::nullopt,
          "the boss room 10 cannot be reached from the entrance 71"}};
     EXPECT_EQ(checkDungeonImage(image), expected);
     EXPECT_EQ(checkDungeons(bytes), expected);
