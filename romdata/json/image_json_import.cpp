@@ -5,6 +5,7 @@
 #include "romdata/json/dom_place.h"
 #include "romdata/json/image_json.h"
 #include "romdata/json/image_json_format.h"
+#include "romdata/json/image_json_readers.h"
 #include "romdata/json/image_json_rooms.h"
 #include "romdata/json/json_place.h"
 #include "romdata/json/shown_text.h"
@@ -218,23 +219,38 @@ ImageJsonError::ImageJsonError(std::string pointer, const std::string& reason)
                                          : json_reading::safeToPrint(pointer + ": " + reason)),
       pointer_(json_reading::safeToPrint(pointer)) {}
 
-ImageData imageDataFromJson(std::string_view text) {
-    if (text.size() > kLongestText) {
-        throw ImageJsonError({}, "The text has " + std::to_string(text.size()) +
-                                     " bytes, far more than the text of an image (about 300,000); a text of "
-                                     "more than " +
-                                     std::to_string(kLongestText) + " bytes is not read.");
-    }
-    // simdjson reads a text several times faster than nlohmann's parser, which says where a text stops being
-    // JSON: a text refused is read again that way, and refused in the words the checks then find.
+namespace image_json {
+
+std::optional<ImageData> readQuickly(std::string_view text) {
     if (const auto dom = DomText::parse(text, kLimits.depth)) {
         try {
             return readImage(dom->root());
         } catch (const ImageJsonError&) {
         }
     }
+    return std::nullopt;
+}
+
+ImageData readExactly(std::string_view text) {
+    if (text.size() > kLongestText) {
+        throw ImageJsonError({}, "The text has " + std::to_string(text.size()) +
+                                     " bytes, far more than the text of an image (about 300,000); a text of "
+                                     "more than " +
+                                     std::to_string(kLongestText) + " bytes is not read.");
+    }
     const Document document = Document::read(text, kLimits);
     return readImage(Place(document));
+}
+
+}  // namespace image_json
+
+// simdjson reads a text several times faster than nlohmann's parser, which says where a text stops being
+// JSON: a text refused is read again that way, and refused in the words the checks then find.
+ImageData imageDataFromJson(std::string_view text) {
+    if (auto data = image_json::readQuickly(text)) {
+        return *std::move(data);
+    }
+    return image_json::readExactly(text);
 }
 
 std::vector<ChangedByte> importImageJson(const std::filesystem::path& image, std::string_view text) {
