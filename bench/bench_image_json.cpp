@@ -110,6 +110,12 @@ Bytes benchImage() {
     if (named == nullptr || *named == '\0') {
         return demo::buildDemoImage();
     }
+    std::error_code error;
+    if (!fs::is_regular_file(named, error) || fs::file_size(named, error) < imageDataEnd()) {
+        std::fprintf(stderr, "VARNEL_BENCH_IMAGE: %s is not an image with rooms, levels and layouts\n",
+                     named);
+        std::exit(2);
+    }
     const std::string text = readText(named);
     return Bytes(text.begin(), text.end());
 }

@@ -90,11 +90,13 @@ DomFields DomPlace::fields(std::span<const std::string_view> known) const {
     requireObject();
     DomFields fields;
     std::size_t next = 0;  // the key looked for first: the export writes them in the order known
-    for (const dom::key_value_pair field : dom::object(value_)) {
+    const dom::object object(value_);
+    for (auto field = object.begin(); field != object.end(); ++field) {
+        const std::string_view key = field.key();
         std::size_t index = next;
-        if (index >= known.size() || !sameKey(known[index], field.key)) {
+        if (index >= known.size() || !sameKey(known[index], key)) {
             index = 0;
-            while (index < known.size() && !sameKey(known[index], field.key)) {
+            while (index < known.size() && !sameKey(known[index], key)) {
                 ++index;
             }
             if (index == known.size()) {
@@ -108,7 +110,7 @@ DomFields DomPlace::fields(std::span<const std::string_view> known) const {
             refuse();
         }
         fields.present_ |= bit;
-        fields.at_[index] = field.value;
+        fields.at_[index] = field.value();
         next = index + 1;
     }
     return fields;
@@ -135,7 +137,10 @@ void DomPlace::requireArray(std::size_t size, std::string_view) const {
 }
 
 std::uint8_t DomPlace::hexByte(std::uint8_t last, std::string_view) const {
-    const std::string_view text = isString() ? value_.get_string().value_unsafe() : std::string_view();
+    std::string_view text;
+    if (value_.get_string().get(text) != simdjson::SUCCESS) {
+        refuse();
+    }
     const int high = text.size() == 2 ? hexDigit(text[0]) : -1;
     const int low = text.size() == 2 ? hexDigit(text[1]) : -1;
     if (high < 0 || low < 0 || 16 * high + low > last) {
@@ -145,15 +150,9 @@ std::uint8_t DomPlace::hexByte(std::uint8_t last, std::string_view) const {
 }
 
 std::optional<int> DomPlace::integerIn(int first, int last) const {
+    // A number past INT64_MAX is past any bound; one with a fraction is no whole number.
     std::int64_t value = 0;
-    if (value_.type() == dom::element_type::INT64) {
-        value = value_.get_int64().value_unsafe();
-    } else if (value_.type() == dom::element_type::UINT64) {
-        return std::nullopt;  // past INT64_MAX, so past any bound
-    } else {
-        return std::nullopt;
-    }
-    if (value < first || value > last) {
+    if (value_.get_int64().get(value) != simdjson::SUCCESS || value < first || value > last) {
         return std::nullopt;
     }
     return static_cast<int>(value);
@@ -168,17 +167,19 @@ int DomPlace::integer(int first, int last) const {
 }
 
 bool DomPlace::boolean() const {
-    if (value_.type() != dom::element_type::BOOL) {
+    bool value = false;
+    if (value_.get_bool().get(value) != simdjson::SUCCESS) {
         refuse();
     }
-    return value_.get_bool().value_unsafe();
+    return value;
 }
 
 std::string_view DomPlace::text() const {
-    if (!isString()) {
+    std::string_view text;
+    if (value_.get_string().get(text) != simdjson::SUCCESS) {
         refuse();
     }
-    return value_.get_string().value_unsafe();
+    return text;
 }
 
 }  // namespace varnel::json_reading
