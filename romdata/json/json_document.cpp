@@ -16,6 +16,7 @@ namespace varnel::json_reading {
 using Type = Document::Type;
 using Node = Document::Node;
 
+// Builds a Document from the events of nlohmann's parser.
 class ExactReader {
 public:
     using Json = nlohmann::json;
