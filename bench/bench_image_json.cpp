@@ -3,6 +3,11 @@
 // many bytes to a file, synced. An import reads a text file and the image and writes the bytes that differ;
 // its floor reads the same file and the same bytes of the image and writes the same bytes, synced. The whole
 // image changes on every import: it takes the text of another image each time, in turns.
+//
+// The reading of a text in memory is held beside simdjson's DOM parse of the same text, the fastest reading
+// of JSON there is, in the same turns.
+//
+// The image is VARNEL_BENCH_IMAGE when it names one, else the demo image; the benchmark works on copies.
 
 #include "bench/floor_pairs.h"
 #include "romdata/image_data.h"
@@ -11,10 +16,12 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <simdjson.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -97,9 +104,24 @@ struct IgnoreEvents {
     bool parse_error(std::size_t, const std::string&, const Json::exception&) { return false; }
 };
 
-// Another image: the demo image with every byte of its rooms, levels and layouts drawn at random.
-Bytes otherImage() {
-    Bytes bytes = demo::buildDemoImage();
+// The image the benchmark measures: a copy of VARNEL_BENCH_IMAGE, or the demo image.
+Bytes benchImage() {
+    const char* named = std::getenv("VARNEL_BENCH_IMAGE");
+    if (named == nullptr || *named == '\0') {
+        return demo::buildDemoImage();
+    }
+    std::error_code error;
+    if (!fs::is_regular_file(named, error) || fs::file_size(named, error) < imageDataEnd()) {
+        std::fprintf(stderr, "VARNEL_BENCH_IMAGE: %s is not an image with rooms, levels and layouts\n",
+                     named);
+        std::exit(2);
+    }
+    const std::string text = readText(named);
+    return Bytes(text.begin(), text.end());
+}
+
+// Another image: the image with every byte of its rooms, levels and layouts drawn at random.
+Bytes otherImage(Bytes bytes) {
     std::mt19937 random(0xB0B);
     for (std::uint64_t o = imageDataStart(); o < imageDataEnd(); ++o) {
         bytes[o] = static_cast<std::uint8_t>(random());
@@ -109,17 +131,79 @@ Bytes otherImage() {
 
 using bench::registerPair;
 
-// Only the export and the import are held to the target; the parts beside them tell where the time goes.
+// Only the export is held to the floor's target, and the reading of a text to its own; the parts beside them
+// tell where the time goes. An import's floor is mostly the sync, which costs a few times more on one disk
+// than on another, so that no ratio to it says much of the import.
 void registerPart(const char* name, std::function<void()> operation, std::function<void()> floor) {
     registerPair(name, std::move(operation), std::move(floor), bench::Held::ForInformation);
+}
+
+// The reading and checking of a text, at most this many times simdjson's DOM parse of it.
+constexpr double kParseTarget = 4.0;
+
+// simdjson's DOM parse of `text`, with one parser kept for every turn, as simdjson is meant to be used.
+std::function<void()> simdjsonParse(std::shared_ptr<const std::string> text) {
+    auto parser = std::make_shared<simdjson::dom::parser>();
+    return [parser, text] {
+        simdjson::dom::element root;
+        benchmark::DoNotOptimize(parser->parse(text->data(), text->size()).get(root));
+        benchmark::DoNotOptimize(root);
+    };
+}
+
+// `text` read, whether taken or refused.
+void readOrRefuse(const std::string& text) {
+    try {
+        benchmark::DoNotOptimize(imageDataFromJson(text));
+    } catch (const ImageJsonError& error) {
+        benchmark::DoNotOptimize(error.what());
+    }
+}
+
+// One object of `count` keys whose last key repeats the first.
+std::string repeatedKey(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "\"key" + std::to_string(i) + "\": " + std::to_string(i) + ",\n";
+    }
+    return text + "\"key0\": 0}";
+}
+
+void registerParsing(const std::string& ours) {
+    const auto text = std::make_shared<const std::string>(ours);
+    registerPair(
+        "parse and check", [text] { benchmark::DoNotOptimize(imageDataFromJson(*text)); },
+        simdjsonParse(text), kParseTarget);
+    registerPart(
+        "nlohmann's parser alone",
+        [text] {
+            IgnoreEvents events;
+            benchmark::DoNotOptimize(nlohmann::json::sax_parse(text->begin(), text->end(), &events));
+        },
+        simdjsonParse(text));
+    // A refusal costs a second reading, by the reader that says where the text is at fault.
+    const std::size_t lastRoom = ours.rfind("\"darkRoom\": false");
+    if (lastRoom != std::string::npos) {
+        auto refused = std::make_shared<std::string>(ours);
+        refused->replace(lastRoom, std::string_view("\"darkRoom\": false").size(), "\"darkRoom\": 0");
+        registerPart(
+            "refused at its last room", [refused] { readOrRefuse(*refused); }, simdjsonParse(refused));
+    }
+    // Sorted, a repeated key costs n log n of the n keys of its object: each ratio stays near the other's.
+    for (const std::size_t count : {std::size_t{7000}, std::size_t{14000}}) {
+        auto repeated = std::make_shared<const std::string>(repeatedKey(count));
+        registerPart(("a key repeated after " + std::to_string(count)).c_str(),
+                     [repeated] { readOrRefuse(*repeated); }, simdjsonParse(repeated));
+    }
 }
 
 void registerAll(const bench::BenchDir& dir) {
     const fs::path image = dir / "image.nes";
     const fs::path floorImage = dir / "floor.nes";
-    demo::writeDemoImage(image);
-    demo::writeDemoImage(floorImage);
-    const Bytes other = otherImage();
+    const Bytes measured = benchImage();
+    writeFile(image, measured.data(), measured.size());
+    writeFile(floorImage, measured.data(), measured.size());
+    const Bytes other = otherImage(measured);
     writeFile(dir / "other.nes", other.data(), other.size());
     const std::string ours = exportImageJson(image);
     const std::string theirs = exportImageJson(dir / "other.nes");
@@ -153,7 +237,7 @@ void registerAll(const bench::BenchDir& dir) {
     // Which of the two texts the image holds now (0 theirs, 1 ours), whichever pair last wrote it and however
     // many times the library chose to run each.
     auto holds = std::make_shared<std::size_t>(1);
-    registerPair(
+    registerPart(
         "import",
         [image, texts, holds] {
             *holds ^= 1;
@@ -188,16 +272,7 @@ void registerAll(const bench::BenchDir& dir) {
             benchmark::DoNotOptimize(readText(text));
             readImageBytes(image, *bytes);
         });
-    registerPart(
-        "parse and check", [ours] { benchmark::DoNotOptimize(imageDataFromJson(ours)); },
-        [image, bytes] { readImageBytes(image, *bytes); });
-    registerPart(
-        "nlohmann's parser alone",
-        [ours] {
-            IgnoreEvents events;
-            benchmark::DoNotOptimize(nlohmann::json::sax_parse(ours.begin(), ours.end(), &events));
-        },
-        [image, bytes] { readImageBytes(image, *bytes); });
+    registerParsing(ours);
 }
 
 }  // namespace

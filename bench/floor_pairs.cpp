@@ -40,8 +40,11 @@ double secondsOf(const std::function<void()>& work) {
 
 }  // namespace
 
+namespace {
+
+// A target of 0 is the program's.
 void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
-                  Held held) {
+                  Held held, double target) {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         double floorSeconds = 0;
         bool operationFirst = true;
@@ -60,7 +63,20 @@ void registerPair(const std::string& name, std::function<void()> operation, std:
         state.counters["floor_ns"] =
             benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
         state.counters["held"] = held == Held::ToTarget ? 1 : 0;
+        state.counters["target"] = target;
     })->UseManualTime();
+}
+
+}  // namespace
+
+void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
+                  Held held) {
+    registerPair(name, std::move(operation), std::move(floor), held, 0);
+}
+
+void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
+                  double target) {
+    registerPair(name, std::move(operation), std::move(floor), Held::ToTarget, target);
 }
 
 namespace {
@@ -79,9 +95,12 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const auto floor = run.counters.find("floor_ns");
             const auto held = run.counters.find("held");
+            const auto target = run.counters.find("target");
             if ((single || median) && floor != run.counters.end()) {
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), floor->second.value,
-                                                      held == run.counters.end() || held->second.value > 0};
+                times_[run.run_name.function_name] = {
+                    run.GetAdjustedRealTime(), floor->second.value,
+                    held == run.counters.end() || held->second.value > 0,
+                    target == run.counters.end() ? 0 : target->second.value};
             }
         }
     }
@@ -95,13 +114,22 @@ public:
                 continue;
             }
             const double ratio = time.operation / time.floor;
-            met = met && (ratio <= target || !time.held);
-            std::printf("%-28s %14.0f %14.0f %8.2f%s\n", name.c_str(), time.operation, time.floor, ratio,
-                        !time.held        ? "  (information)"
-                        : ratio <= target ? ""
-                                          : "  above the target");
+            const double held = time.target > 0 ? time.target : target;
+            met = met && (ratio <= held || !time.held);
+            char own[32] = "";
+            if (time.target > 0 && time.held) {
+                std::snprintf(own, sizeof own, "  (target %.1f)", time.target);
+            }
+            std::printf("%-28s %14.0f %14.0f %8.2f%s%s\n", name.c_str(), time.operation, time.floor, ratio,
+                        !time.held      ? "  (information)"
+                        : ratio <= held ? ""
+                                        : "  above the target",
+                        own);
         }
-        std::printf("target: every ratio at most %.1f, except those shown for information\n", target);
+        std::printf(
+            "target: every ratio at most %.1f, except those shown for information or with a target of "
+            "their own\n",
+            target);
         return met;
     }
 
@@ -110,6 +138,7 @@ private:
         double operation = 0;  // ns per iteration
         double floor = 0;
         bool held = true;
+        double target = 0;  // the program's when 0
     };
     std::map<std::string, Times> times_;
 };

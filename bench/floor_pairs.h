@@ -42,6 +42,9 @@ enum class Held { ToTarget, ForInformation };
 // time; the floor's is the counter "floor_ns" beside it.
 void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
                   Held held = Held::ToTarget);
+// The same, held to a target of its own instead of the program's.
+void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
+                  double target);
 
 // Runs the benchmarks `registerAll` registers, by default as medians of 5 repetitions (flags on the command
 // line come after these and win), then prints each operation's time, its floor's and their ratio. Returns 0

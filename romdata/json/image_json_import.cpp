@@ -2,13 +2,13 @@
 // bytes before anything of the image is touched.
 
 #include "romdata/codecs.h"
+#include "romdata/json/dom_place.h"
 #include "romdata/json/image_json.h"
 #include "romdata/json/image_json_format.h"
-#include "romdata/json/json_reading.h"
-#include "romdata/name_tables.h"
-#include "romdata/room_record.h"
-#include "romdata/room_set_cache.h"
-#include "romdata/side.h"
+#include "romdata/json/image_json_readers.h"
+#include "romdata/json/image_json_rooms.h"
+#include "romdata/json/json_place.h"
+#include "romdata/json/shown_text.h"
 
 #include <algorithm>
 
@@ -17,12 +17,39 @@ namespace varnel {
 namespace {
 
 using json_reading::Document;
+using json_reading::DomPlace;
+using json_reading::DomText;
 using json_reading::Place;
+using json_reading::quoted;
 namespace key = image_json::key;
 
 std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
+
+// The most the text of an image can be: the depth of a room's doors and entries, and every value with every
+// field a room or level may have. The limits refuse a larger text as it is read, so that none, however large,
+// costs more memory than the largest the format allows.
+constexpr std::size_t count(int n) {
+    return static_cast<std::size_t>(n);
+}
+constexpr std::size_t kEntryValues = 3;  // the object, its number and its name
+// The object, layout, entries, quantity, item position, high bits and flags; then the most of doors and
+// colours, a tunnel's exits and an item stash's exits.
+constexpr std::size_t kRoomValues =
+    1 + 1 + 4 * kEntryValues + 1 + 1 + 1 + 2 + std::max({1 + 4 + 2, 1 + 2, 2});
+constexpr std::size_t kLevelValues =
+    1 + (1 + std::tuple_size_v<decltype(LevelRecord::itemTiles)>)+4 +
+    (1 + std::tuple_size_v<decltype(LevelRecord::stairs)>)+(1 + count(kMapRows));
+constexpr json_reading::Limits kLimits = {
+    .depth = 6,  // the text, its room sets, a room set, its rooms, a room, the room's doors
+    .values = 1 + 5 + count(kRoomSetCount) * (2 + count(kRoomsPerSet) * kRoomValues) +
+              count(kQuestCount) * (2 + count(kLevelsPerQuest) * kLevelValues) +
+              count(kLayoutCount) * (1 + count(kColumnsPerLayout)),
+};
+
+// Some fifty times the text of an image, which no way of laying it out comes near.
+constexpr std::size_t kLongestText = 16 * 1024 * 1024;
 
 // The keys of an object that holds a numbered series: the room sets "1" to "4", the rooms "00" to "7F"...
 struct Series {
@@ -53,20 +80,24 @@ struct Series {
 };
 
 // Every member exactly once, in any order; `read` gets them in the order of the text.
-template <class Read>
+template <class Place, class Read>
 void readSeries(const Place& place, const Series& series, Read read) {
-    std::vector<bool> seen(static_cast<std::size_t>(series.count));
-    place.forEachField([&](std::string_view name, const Place& value) {
+    std::array<bool, 256> seen{};
+    place.forEachField([&](std::string_view name, const auto& value) {
         const auto index = series.indexOf(name);
         if (!index) {
-            value.fail(inQuotes(name) + " is not one of the " + std::string(series.members) + ", " +
+            value.fail(quoted(name) + " is not one of the " + std::string(series.members) + ", " +
                        series.range());
+        }
+        // Refused here too for a document read without that check (Document::readQuickly).
+        if (seen[static_cast<std::size_t>(*index)]) {
+            value.fail("this key is given twice in its object; keep one of them");
         }
         seen[static_cast<std::size_t>(*index)] = true;
         read(*index, value);
     });
-    const auto missing = std::find(seen.begin(), seen.end(), false);
-    if (missing != seen.end()) {
+    const auto missing = std::find(seen.begin(), seen.begin() + series.count, false);
+    if (missing != seen.begin() + series.count) {
         const int index = static_cast<int>(missing - seen.begin());
         throw ImageJsonError(json_reading::childPointer(place.pointer(), series.name(index)),
                              "this one is missing: all the " + std::string(series.members) + " " +
@@ -74,184 +105,17 @@ void readSeries(const Place& place, const Series& series, Read read) {
     }
 }
 
-struct Lists {
-    std::vector<std::string_view> enemies = monsterComboEntries();
-    std::vector<std::string_view> items = itemListEntries();
-    std::vector<std::string_view> specials = specComboEntries();
-    std::vector<std::string_view> roars = roarComboEntries();
-};
-
-// The entry number decides; a name beside it must be that entry's, so that a number edited without its name
-// (or the other way round) is caught rather than guessed at: the lists repeat some names.
-unsigned readEntry(const Place& place, const std::vector<std::string_view>& names, int last,
-                   std::string_view list) {
-    constexpr std::array<std::string_view, 2> kKeys = {key::kEntry, key::kName};
-    place.requireObject(kKeys, "an entry of the " + std::string(list));
-    const auto number = static_cast<unsigned>(place.field(key::kEntry).integer(0, last));
-    if (const auto name = place.optionalField(key::kName)) {
-        const std::string_view text = name->text();
-        if (number >= names.size()) {
-            name->fail("entry " + std::to_string(number) + " of the " + std::string(list) +
-                       " has no name; leave the name out");
-        }
-        if (text != names[number]) {
-            name->fail(
-                inQuotes(text) + " is not the name of entry " + std::to_string(number) + " of the " +
-                std::string(list) + ", which is " + inQuotes(names[number]) +
-                "; the entry number decides, so correct the number or the name, or leave the name out");
-        }
-    }
-    return number;
-}
-
-std::uint8_t readDoor(const Place& place, Side side) {
-    int code = -1;
-    if (place.isString()) {
-        const auto& names = image_json::kDoorNames;
-        const auto found = std::find(names.begin(), names.end(), place.text());
-        if (found != names.end() && !found->empty()) {
-            code = static_cast<int>(found - names.begin());
-        }
-    } else if (place.isInteger()) {
-        code = place.integer(0, 7);
-    }
-    if (code < 0) {
-        std::string names;
-        for (const std::string_view name : image_json::kDoorNames) {
-            names += name.empty() ? "" : inQuotes(name) + ", ";
-        }
-        place.fail("must be a door type, one of " + names + "or a number from 0 to 7, not " +
-                   place.describe());
-    }
-    return doorValue(static_cast<DoorType>(code), side);
-}
-
-// The fields of each kind of room, in the order the export writes them.
-constexpr std::array kColumnsRoomKeys = {
-    key::kLayout,        key::kDoors,         key::kOuterColour,  key::kInnerColour, key::kEnemy,
-    key::kEnemyQuantity, key::kItem,          key::kItemPosition, key::kSpecial,     key::kSpecialHighBits,
-    key::kRoar,          key::kPushableBlock, key::kDarkRoom};
-constexpr std::array kTunnelKeys = {key::kLayout, key::kExits,         key::kEnemy,   key::kEnemyQuantity,
-                                    key::kItem,   key::kItemPosition,  key::kSpecial, key::kSpecialHighBits,
-                                    key::kRoar,   key::kPushableBlock, key::kDarkRoom};
-constexpr std::array kItemStashKeys = {key::kLayout,       key::kExit,          key::kSecondExit,
-                                       key::kEnemy,        key::kEnemyQuantity, key::kItem,
-                                       key::kItemPosition, key::kSpecial,       key::kSpecialHighBits,
-                                       key::kRoar,         key::kPushableBlock, key::kDarkRoom};
-
-std::span<const std::string_view> roomKeysFor(LayoutKind kind) {
-    switch (kind) {
-        case LayoutKind::Tunnel:
-            return kTunnelKeys;
-        case LayoutKind::ItemStash:
-            return kItemStashKeys;
-        case LayoutKind::Columns:
-        case LayoutKind::None:
-            break;
-    }
-    return kColumnsRoomKeys;
-}
-std::string roomKind(std::uint8_t layout) {
-    switch (layoutKindOf(layout)) {
-        case LayoutKind::Tunnel:
-            return "a tunnel room (layout 3E)";
-        case LayoutKind::ItemStash:
-            return "an item stash room (layout 3F)";
-        case LayoutKind::Columns:
-        case LayoutKind::None:
-            break;
-    }
-    return "a room with layout " + byteToHex(layout);
-}
-
-// The bytes that hold doors and colours in other rooms hold the exits of a tunnel or an item stash.
-void readDoorBytes(const Place& room, std::uint8_t layout, RoomRecord& r) {
-    switch (layoutKindOf(layout)) {
-        case LayoutKind::Tunnel: {
-            const Place exits = room.field(key::kExits);
-            exits.requireArray(2, "exits (room numbers)");
-            r.roomNS = exits.element(0).hexByte();
-            r.roomWE = exits.element(1).hexByte();
-            return;
-        }
-        case LayoutKind::ItemStash: {
-            r.roomNS = room.field(key::kExit).hexByte();
-            const auto second = room.optionalField(key::kSecondExit);
-            r.roomWE = second ? second->hexByte() : r.roomNS;
-            return;
-        }
-        case LayoutKind::Columns:
-        case LayoutKind::None:
-            break;
-    }
-    const Place doors = room.field(key::kDoors);
-    std::vector<std::string_view> sides;
-    for (const Side side : kSides) {
-        sides.push_back(sideName(side));
-    }
-    doors.requireObject(sides, "the doors");
-    std::array<std::uint8_t, 4> values{};
-    for (const Side side : kSides) {
-        values[sideIndex(side)] = readDoor(doors.field(sideName(side)), side);
-    }
-    const auto colour = [&](std::string_view name) {
-        return static_cast<std::uint8_t>(room.field(name).integer(0, 3));
-    };
-    r.roomNS = static_cast<std::uint8_t>(values[sideIndex(Side::North)] | values[sideIndex(Side::South)] |
-                                         colour(key::kOuterColour));
-    r.roomWE = static_cast<std::uint8_t>(values[sideIndex(Side::West)] | values[sideIndex(Side::East)] |
-                                         colour(key::kInnerColour));
-}
-
-RoomRecord readRoom(const Place& room, const Lists& lists) {
-    room.requireObject();
-    const std::uint8_t layout =
-        room.field(key::kLayout).hexByte(0x3F, "a layout number from \"00\" to \"3F\" in quotes");
-    room.requireObject(roomKeysFor(layoutKindOf(layout)), roomKind(layout));
-    RoomRecord r;
-    readDoorBytes(room, layout, r);
-
-    const unsigned enemy = readEntry(room.field(key::kEnemy), lists.enemies, 127, "enemy list");
-    const Place quantityPlace = room.field(key::kEnemyQuantity);
-    const int quantity = quantityPlace.integer(0, 255);
-    const auto& quantities = image_json::kEnemyQuantities;
-    const auto found = std::find(quantities.begin(), quantities.end(), quantity);
-    if (found == quantities.end()) {
-        quantityPlace.fail("must be 3, 5, 6 or 8, not " + std::to_string(quantity));
-    }
-    const auto quantityIndex = static_cast<unsigned>(found - quantities.begin());
-    const unsigned item = readEntry(room.field(key::kItem), lists.items, 31, "item list");
-    const auto position = static_cast<unsigned>(room.field(key::kItemPosition).integer(1, 4) - 1);
-    const unsigned special =
-        readEntry(room.field(key::kSpecial), lists.specials, image_json::kLastSpecialCode, "special list");
-    const auto highPlace = room.optionalField(key::kSpecialHighBits);
-    const auto high = static_cast<unsigned>(highPlace ? highPlace->integer(0, 3) : 0);
-    const unsigned roar = readEntry(room.field(key::kRoar), lists.roars, 3, "roar list");
-    const bool pushable = room.field(key::kPushableBlock).boolean();
-    const bool dark = room.field(key::kDarkRoom).boolean();
-
-    // The enemy list index is spread over two bytes: its low six bits in the enemy byte, the group half in
-    // bit 7 of the layout byte.
-    r.roomMonster = static_cast<std::uint8_t>((enemy & 0x3FU) | quantityIndex << 6U);
-    r.roomLayout = static_cast<std::uint8_t>(layout | (enemy >= 64 ? 0x80U : 0U) | (pushable ? 0x40U : 0U));
-    r.roomItems = static_cast<std::uint8_t>(item | roar << 5U | (dark ? 0x80U : 0U));
-    r.roomSpecial = static_cast<std::uint8_t>(special | position << 4U | high << 6U);
-    return r;
-}
-
-template <std::size_t N>
+template <class Place, std::size_t N>
 void readHexArray(const Place& place, std::array<std::uint8_t, N>& out, std::string_view what) {
     place.requireArray(N, what);
-    for (std::size_t i = 0; i < N; ++i) {
-        out[i] = place.element(i).hexByte();
-    }
+    place.forEachElement([&](std::size_t i, const auto& value) { out[i] = value.hexByte(); });
 }
 
+template <class Place>
 MapBytes readMap(const Place& place) {
     place.requireArray(kMapRows, "rows");
     MapCells cells{};
-    for (int row = 0; row < kMapRows; ++row) {
-        const Place line = place.element(static_cast<std::size_t>(row));
+    place.forEachElement([&](std::size_t row, const auto& line) {
         const std::string_view text = line.text();
         const bool valid = text.size() == kMapColumns && std::all_of(text.begin(), text.end(), [](char c) {
                                return c == image_json::kMapRoom || c == image_json::kMapEmpty;
@@ -260,87 +124,133 @@ MapBytes readMap(const Place& place) {
             line.fail("must be 16 characters, each \"#\" (a room shown on the map) or \".\", not " +
                       line.describe());
         }
-        for (int column = 0; column < kMapColumns; ++column) {
-            cells[static_cast<std::size_t>(kMapColumns * row + column)] =
-                text[static_cast<std::size_t>(column)] == image_json::kMapRoom;
+        for (std::size_t column = 0; column < count(kMapColumns); ++column) {
+            cells[count(kMapColumns) * row + column] = text[column] == image_json::kMapRoom;
         }
-    }
+    });
     return encodeMapDisplay(cells);
 }
 
+template <class Place>
 LevelRecord readLevel(const Place& place) {
     constexpr std::array kKeys = {key::kItemTiles, key::kEntrance, key::kCompass, key::kLevelNumber,
                                   key::kStairs,    key::kBoss,     key::kMap};
-    place.requireObject(kKeys, "a level");
+    const auto fields = place.fields(kKeys);
+    fields.allowAll("a level");
     LevelRecord level;
-    readHexArray(place.field(key::kItemTiles), level.itemTiles, "item tiles (two hexadecimal digits each)");
-    level.entrance = place.field(key::kEntrance).hexByte();
-    level.compass = place.field(key::kCompass).hexByte();
-    level.levelNumber = place.field(key::kLevelNumber).hexByte();
-    readHexArray(place.field(key::kStairs), level.stairs, "room numbers");
-    level.boss = place.field(key::kBoss).hexByte();
-    level.map = readMap(place.field(key::kMap));
+    readHexArray(fields[0], level.itemTiles, "item tiles (two hexadecimal digits each)");
+    level.entrance = fields[1].hexByte();
+    level.compass = fields[2].hexByte();
+    level.levelNumber = fields[3].hexByte();
+    readHexArray(fields[4], level.stairs, "room numbers");
+    level.boss = fields[5].hexByte();
+    level.map = readMap(fields[6]);
     return level;
 }
 
-void checkFormat(const Place& root) {
-    const Place format = root.field(key::kFormat);
+// The one field of a room set or a quest.
+template <class Place>
+Place onlyField(const Place& place, std::string_view name, std::string_view what) {
+    const std::array keys = {name};
+    const auto fields = place.fields(keys);
+    fields.allowAll(what);
+    return fields[0];
+}
+
+enum RootKey : std::uint8_t { kFormatKey, kVersionKey, kRoomSetsKey, kQuestsKey, kLayoutsKey };
+constexpr std::array kRootKeys = {key::kFormat, key::kVersion, key::kRoomSets, key::kQuests, key::kLayouts};
+
+template <class Fields>
+void checkFormat(const Fields& root) {
+    const auto format = root[kFormatKey];
     if (!format.isString() || format.text() != image_json::kFormat) {
         format.fail("must be " + inQuotes(image_json::kFormat) + ", not " + format.describe() +
                     ": this is not the text of an image");
     }
-    const Place version = root.field(key::kVersion);
-    // Compared as written, so that no number, however large, is refused for another reason than its version.
-    const std::string written = version.describe();
-    if (!version.isInteger() || written != std::to_string(kImageJsonVersion)) {
-        version.fail("version " + written + " is not one this editor reads; it reads version " +
+    const auto version = root[kVersionKey];
+    // No number, however large, is refused for another reason than its version.
+    if (!version.integerIn(kImageJsonVersion, kImageJsonVersion)) {
+        version.fail("version " + version.describe() + " is not one this editor reads; it reads version " +
                      std::to_string(kImageJsonVersion));
     }
 }
 
-}  // namespace
-
-ImageJsonError::ImageJsonError(std::string pointer, const std::string& reason)
-    : std::runtime_error(pointer.empty() ? reason : pointer + ": " + reason), pointer_(std::move(pointer)) {}
-
-ImageData imageDataFromJson(std::string_view text) {
-    const Document document = Document::parse(text);
-    const Place root(document);
+template <class Place>
+ImageData readImage(const Place& root) {
     if (!root.isObject()) {
         throw ImageJsonError(
             {}, "The text is not the text of an image: it is " + root.describe() + ", not an object.");
     }
+    const auto fields = root.fields(kRootKeys);
     // Format and version first: a file of another kind or version is named as such, not by its first field
     // this version does not know.
-    checkFormat(root);
-    constexpr std::array kKeys = {key::kFormat, key::kVersion, key::kRoomSets, key::kQuests, key::kLayouts};
-    root.requireObject(kKeys, "the text of an image");
+    checkFormat(fields);
+    fields.allowAll("the text of an image");
 
-    const Lists lists;
+    const image_json::Lists lists = image_json::roomLists();
     ImageData data;
-    readSeries(root.field(key::kRoomSets), {kRoomSetCount, false, "room sets"},
-               [&](int set, const Place& place) {
-                   constexpr std::array kSetKeys = {key::kRooms};
-                   place.requireObject(kSetKeys, "a room set");
-                   auto& rooms = data.roomSets[static_cast<std::size_t>(set)];
-                   readSeries(place.field(key::kRooms), {kRoomsPerSet, true, "rooms"},
-                              [&](int room, const Place& p) {
-                                  rooms[static_cast<std::size_t>(room)] = readRoom(p, lists);
-                              });
-               });
-    readSeries(root.field(key::kQuests), {kQuestCount, false, "quests"}, [&](int quest, const Place& place) {
-        constexpr std::array kQuestKeys = {key::kLevels};
-        place.requireObject(kQuestKeys, "a quest");
-        auto& levels = data.levels[static_cast<std::size_t>(quest)];
-        readSeries(
-            place.field(key::kLevels), {kLevelsPerQuest, false, "levels"},
-            [&](int level, const Place& p) { levels[static_cast<std::size_t>(level)] = readLevel(p); });
+    readSeries(fields[kRoomSetsKey], {kRoomSetCount, false, "room sets"}, [&](int set, const Place& place) {
+        auto& rooms = data.roomSets[static_cast<std::size_t>(set)];
+        const Place roomsPlace = onlyField(place, key::kRooms, "a room set");
+        readSeries(roomsPlace, {kRoomsPerSet, true, "rooms"}, [&](int room, const Place& p) {
+            rooms[static_cast<std::size_t>(room)] = image_json::readRoom(p, lists);
+        });
     });
-    readSeries(root.field(key::kLayouts), {kLayoutCount, true, "layouts"}, [&](int layout, const Place& p) {
+    readSeries(fields[kQuestsKey], {kQuestCount, false, "quests"}, [&](int quest, const Place& place) {
+        auto& levels = data.levels[static_cast<std::size_t>(quest)];
+        const Place levelsPlace = onlyField(place, key::kLevels, "a quest");
+        readSeries(levelsPlace, {kLevelsPerQuest, false, "levels"}, [&](int level, const Place& p) {
+            levels[static_cast<std::size_t>(level)] = readLevel(p);
+        });
+    });
+    readSeries(fields[kLayoutsKey], {kLayoutCount, true, "layouts"}, [&](int layout, const Place& p) {
         readHexArray(p, data.layouts[static_cast<std::size_t>(layout)],
                      "column codes (two hexadecimal digits each)");
     });
     return data;
+}
+
+}  // namespace
+
+// Every piece a message repeats from a text is made safe where it is put in; this is the last guard, so that
+// nothing missed there reaches a terminal.
+ImageJsonError::ImageJsonError(std::string pointer, const std::string& reason)
+    : std::runtime_error(pointer.empty() ? json_reading::safeToPrint(reason)
+                                         : json_reading::safeToPrint(pointer + ": " + reason)),
+      pointer_(json_reading::safeToPrint(pointer)) {}
+
+namespace image_json {
+
+std::optional<ImageData> readQuickly(std::string_view text) {
+    if (const auto dom = DomText::parse(text, kLimits.depth)) {
+        try {
+            return readImage(dom->root());
+        } catch (const ImageJsonError&) {
+        }
+    }
+    return std::nullopt;
+}
+
+ImageData readExactly(std::string_view text) {
+    if (text.size() > kLongestText) {
+        throw ImageJsonError({}, "The text has " + std::to_string(text.size()) +
+                                     " bytes, far more than the text of an image (about 300,000); a text of "
+                                     "more than " +
+                                     std::to_string(kLongestText) + " bytes is not read.");
+    }
+    const Document document = Document::read(text, kLimits);
+    return readImage(Place(document));
+}
+
+}  // namespace image_json
+
+// simdjson reads a text several times faster than nlohmann's parser, which says where a text stops being
+// JSON: a text refused is read again that way, and refused in the words the checks then find.
+ImageData imageDataFromJson(std::string_view text) {
+    if (auto data = image_json::readQuickly(text)) {
+        return *std::move(data);
+    }
+    return image_json::readExactly(text);
 }
 
 std::vector<ChangedByte> importImageJson(const std::filesystem::path& image, std::string_view text) {

@@ -1,11 +1,13 @@
 // The text form of an image, read from any text: the import's reader never crashes and throws nothing but
-// its own refusal, and whatever it accepts says, field by field, exactly what the bytes it returns hold. The
+// its own refusal, which reaches a terminal harmless, and whatever it accepts says, field by field, exactly
+// what the bytes it returns hold; its quick reading takes nothing the exact one would not. The
 // input is either the text itself, or an edit spliced into the text of a varied image (so that the fuzzer
 // reaches the checks deep inside a valid document), or the bytes of an image to write and read back.
 
 #include "romdata/codecs.h"
 #include "romdata/json/image_json.h"
 #include "romdata/json/image_json_format.h"
+#include "romdata/json/image_json_readers.h"
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
 #include "romdata/side.h"
@@ -166,17 +168,60 @@ void acceptedTextSays(const std::string& text, const ImageData& data) {
     }
 }
 
+// Whether a message is UTF-8 without a code point a terminal takes as a command (C0, DEL, C1).
+bool printable(const std::string& message) {
+    std::size_t i = 0;
+    while (i < message.size()) {
+        const auto byte = static_cast<unsigned char>(message[i]);
+        const std::size_t length = byte < 0x80         ? 1
+                                   : byte >> 5 == 0x6  ? 2
+                                   : byte >> 4 == 0xE  ? 3
+                                   : byte >> 3 == 0x1E ? 4
+                                                       : 0;
+        if (length == 0 || i + length > message.size()) {
+            return false;
+        }
+        unsigned code = length == 1 ? byte : byte & (0x7FU >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(message[i + k]);
+            if ((next & 0xC0U) != 0x80U) {
+                return false;
+            }
+            code = code << 6U | (next & 0x3FU);
+        }
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 void read(const std::string& text) {
+    const std::optional<ImageData> quick = image_json::readQuickly(text);
+    if (quick) {
+        try {
+            require(image_json::readExactly(text) == *quick,
+                    "the quick reading reads what the exact one reads");
+        } catch (const ImageJsonError&) {
+            require(false, "whatever the quick reading takes, the exact one takes");
+        }
+    }
     ImageData data;
     try {
         data = imageDataFromJson(text);
     } catch (const ImageJsonError& e) {
         const std::string message = e.what();
+        require(!quick, "a text the quick reading takes is taken");
         require(!message.empty(), "a refusal says why");
-        require(e.pointer().empty() || (e.pointer()[0] == '/' && message.rfind(e.pointer() + ": ", 0) == 0),
-                "a refusal begins with the pointer of its place");
+        require(e.pointer().empty() || (e.pointer()[0] == '/' && message.rfind(e.pointer() + ": ", 0) == 0 &&
+                                        message.size() > e.pointer().size() + 2),
+                "a refusal begins with the pointer of its place, and says why after it");
+        require(printable(message), "a refusal reaches a terminal harmless: UTF-8, no control character");
+        require(message.size() <= 1000, "a refusal repeats nothing long of the text");
         return;
     }
+    require(text.find('\0') == std::string::npos, "no text with a NUL byte is taken: JSON has none");
     acceptedTextSays(text, data);
     require(imageDataFromJson(imageJsonText(data)) == data,
             "what is accepted is written and read back the same");
