@@ -192,7 +192,7 @@ std::vector<Command> Application::commandRows() {
     for (int listed = 1; listed <= kListedWindows; ++listed) {
         const auto at = static_cast<std::size_t>(listed - 1);
         Command shown = item(
-            "Window_Menu", QString("Open_Window(%1)").arg(listed), {}, {},
+            "Window_Menu", QString("Open_Window(%1)").arg(listed), QString("&%1").arg(listed), {},
             [this, listed] {
                 const QList<QMdiSubWindow*> children = mainWindow().shownChildren();
                 if (listed <= children.size()) {

@@ -155,11 +155,10 @@ void CommandTable::update(const ActionState& state) {
             action->setChecked(command.checked(state));
         }
         if (command.shownAs) {
+            // Hidden, it keeps the row's own caption, so that it never has no name.
             const QString caption = command.shownAs(state);
             action->setVisible(!caption.isEmpty());
-            if (!caption.isEmpty()) {
-                action->setText(caption);
-            }
+            action->setText(caption.isEmpty() ? command.caption : caption);
         }
     }
     giveKeys(state);

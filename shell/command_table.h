@@ -38,7 +38,7 @@ struct Command {
     StateTest enabled = {};
     // Given: the item carries a check mark, exclusive among the checkable items of its menu.
     StateTest checked = {};
-    // Given: the caption follows the state; an empty one hides the item.
+    // Given: the caption follows the state; an empty one hides the item, which keeps `caption`.
     std::function<QString(const ActionState&)> shownAs = {};
     // Given: the action is made by another (a history's Undo), with the caption as its text.
     std::function<QAction*(QObject* menu, const QString& caption)> make = {};

@@ -7,7 +7,10 @@
 #include "checks/dungeon_check_window.h"
 #include "dungeonmap/dungeon_map.h"
 
+#include <QMenu>
 #include <QMenuBar>
+
+#include <set>
 
 namespace varnel::test {
 namespace {
@@ -30,6 +33,7 @@ const KeyCase kKeys[] = {
     {"Ctrl+Shift+Z", "", "Redo_Menu", "Redo_Menu"},
     {"Ctrl+Z", "", "Undo_Menu", "Undo_Menu"},
     {"Ctrl+Y", "", "Redo_Menu", "Redo_Menu"},
+    {"Alt+Backspace", "", "Undo_Menu", "Undo_Menu"},
     {"Ctrl+C", "", "Copy_Room_Menu", "Copy_Layout_Menu"},
     {"Ctrl+V", "", "Paste_Room_Menu", "Paste_Layout_Menu"},
     {"F5", "Play_Test_Menu", "Play_Test_Menu", "Play_Test_Menu"},
@@ -52,6 +56,20 @@ public:
         }
     }
 
+    // Every key the menus in the bar show, in menus and submenus.
+    static std::set<QString> keysShown(const QList<QAction*>& items) {
+        std::set<QString> keys;
+        for (const QAction* item : items) {
+            for (const QKeySequence& key : item->shortcuts()) {
+                keys.insert(key.toString());
+            }
+            if (item->menu() != nullptr) {
+                keys.merge(keysShown(item->menu()->actions()));
+            }
+        }
+        return keys;
+    }
+
     QStringList expected(const KeyCase& c, const QString& window) {
         const char* name = window == "RoomEditor" || window == "RoomProperties" ? c.roomWindows
                            : window == "tileEditor"                             ? c.columnEditor
@@ -71,6 +89,15 @@ TEST_P(KeysFromEveryWindow, EachKeyRunsTheOneCommandItsRowGivesItHere) {
         LayoutColumns codes = doc().openLayout().value().codes;
         codes[3] = 0x51;
         doc().editLayout(codes, "Column 4");
+    }
+    // The keys pressed here are all the menus offer, with Ctrl+Q, which ends the editor (below).
+    bringToFront(window);
+    std::set<QString> pressed = {"Ctrl+Q"};
+    for (const KeyCase& c : kKeys) {
+        pressed.insert(QKeySequence(c.keys).toString());
+    }
+    for (const QString& shown : keysShown(frame().menuBar()->actions())) {
+        EXPECT_TRUE(pressed.count(shown) == 1) << shown.toStdString() << " is shown but not pressed here";
     }
     for (const KeyCase& c : kKeys) {
         SCOPED_TRACE(c.keys);
