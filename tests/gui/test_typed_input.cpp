@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <functional>
 
@@ -56,6 +57,10 @@ struct Way {
     std::function<void(TypedInputTest&)> run;
     bool writes;  // into the image; else onto the clipboard
 };
+
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.name;
+}
 
 void pressHere(const QKeySequence& keys) {
     QTest::keySequence(QApplication::focusWidget(), keys);
@@ -109,15 +114,13 @@ TEST_P(TypedInputGoes, NotWhenItIsNoRoom) {
     EXPECT_EQ(inProperties<QLineEdit>("Tunnel_Exit1")->text(),
               QString::fromStdString(byteToHex(onDisk.roomNS)));
     EXPECT_EQ(readFile(image), before);
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->formats(), QStringList());
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(copied == nullptr || copied->formats().isEmpty());
     EXPECT_EQ(patchRequests, 0);
     EXPECT_TRUE(questions.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, TypedInputGoes, ::testing::ValuesIn(kWays),
-                         [](const ::testing::TestParamInfo<Way>& info) {
-                             return "way" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWay, TypedInputGoes, ::testing::ValuesIn(kWays));
 
 }  // namespace
 }  // namespace varnel::test
