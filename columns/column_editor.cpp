@@ -6,12 +6,9 @@
 #include "widgets/column_box.h"
 #include "widgets/edit_keys.h"
 
-#include <QAction>
 #include <QFontInfo>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 
@@ -81,7 +78,6 @@ ColumnEditor::ColumnEditor(ImageDocument& document, const Messages& messages,
     // Edit keys that follow act on the layout.
     setFocusPolicy(Qt::ClickFocus);
     buildControls();
-    buildMenus();
     connect(&document_, &ImageDocument::layoutChanged, this, &ColumnEditor::showOpenLayout);
     connect(&picker_, &ColumnPicker::codeChosen, this, &ColumnEditor::replaceSelectedColumn);
     showOpenLayout();
@@ -135,33 +131,6 @@ void ColumnEditor::buildControls() {
     for (ColumnBox* box : Picture) {
         showCode(box, 0x00);
     }
-}
-
-void ColumnEditor::buildMenus() {
-    File_Menu = new QMenu("&File", this);
-    File_Menu->setObjectName("ColumnFile_Menu");
-    File_Menu->menuAction()->setObjectName("ColumnFile_Menu");
-    Save_Menu = File_Menu->addAction("&Save Room");
-    Save_Menu->setObjectName("Save_Menu");
-    Save_Menu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Quit_Menu = File_Menu->addAction("&Quit Column Editor");
-    Quit_Menu->setObjectName("Quit_Menu");
-    Help_Menu = new QMenu("&Help", this);
-    Help_Menu->setObjectName("ColumnHelp_Menu");
-    Help_Menu->menuAction()->setObjectName("ColumnHelp_Menu");
-    Warning_Menu = Help_Menu->addAction("&Warnings");
-    Warning_Menu->setObjectName("Warning_Menu");
-    About_Column_Editor_Menu = Help_Menu->addAction("&About");
-    About_Column_Editor_Menu->setObjectName("About_Column_Editor_Menu");
-
-    connect(Save_Menu, &QAction::triggered, this, &ColumnEditor::saveLayout);
-    connect(Quit_Menu, &QAction::triggered, this, &ColumnEditor::quitRequested);
-    connect(Warning_Menu, &QAction::triggered, this, &ColumnEditor::warningsRequested);
-    connect(About_Column_Editor_Menu, &QAction::triggered, this, &ColumnEditor::aboutRequested);
-}
-
-QList<QMenu*> ColumnEditor::ownMenus() const {
-    return {File_Menu, Help_Menu};
 }
 
 }  // namespace varnel

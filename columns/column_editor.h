@@ -3,7 +3,6 @@
 #include "widgets/kept_open.h"
 
 #include "romdata/layout_table.h"
-#include "widgets/child_menus.h"
 
 #include <QString>
 #include <QWidget>
@@ -11,10 +10,8 @@
 #include <array>
 #include <cstdint>
 
-class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace varnel {
@@ -29,7 +26,7 @@ class Messages;
 // through the column picker, each replacement an edit of the document, and writes back into the image. The
 // user calls a layout a "Room". It lives hidden between uses and keeps what it shows, unsaved changes
 // included.
-class ColumnEditor : public QWidget, public ChildMenus, public KeptOpen {
+class ColumnEditor : public QWidget, public KeptOpen {
     Q_OBJECT
 
 public:
@@ -39,8 +36,6 @@ public:
     // Replaces the code of the selected column; does nothing while no column is selected.
     void replaceSelectedColumn(std::uint8_t code);
 
-    QList<QMenu*> ownMenus() const override;
-
     std::int16_t selectedColumn() const { return selectedColumn_; }
     // Column picture 1 to 12.
     ColumnBox* picture(int column) const { return Picture.at(static_cast<std::size_t>(column - 1)); }
@@ -48,10 +43,12 @@ public:
     // From now on the close box closes the window: the editor is ending.
     void letClose() override { closing_ = true; }
 
+public slots:
+    // Writes the layout open in the document into the image, as "Go" last chose it.
+    void saveLayout();
+
 signals:
     void quitRequested();
-    void warningsRequested();
-    void aboutRequested();
 
 protected:
     // The close box acts as "Quit"; only the end of the editor closes it for good.
@@ -62,12 +59,10 @@ private slots:
     void selectColumn(int column);
     void editColumn(int column);
     void pickForSelectedColumn();
-    void saveLayout();
     void showOpenLayout();
 
 private:
     void buildControls();
-    void buildMenus();
     // Makes `layout` the current layout once its codes have been read; nothing changes if they cannot be.
     bool goTo(int layout);
     void unmarkColumns();
@@ -89,13 +84,6 @@ private:
     std::array<ColumnBox*, kColumnsPerLayout> Picture{};  // Picture1 to Picture12
     QPushButton* ColumnEdit = nullptr;
     QPushButton* QuitButton = nullptr;
-
-    QMenu* File_Menu = nullptr;
-    QAction* Save_Menu = nullptr;
-    QAction* Quit_Menu = nullptr;
-    QMenu* Help_Menu = nullptr;
-    QAction* Warning_Menu = nullptr;
-    QAction* About_Column_Editor_Menu = nullptr;
 };
 
 inline constexpr const char* kLayoutSaved = "Changes To This Room Saved!";

@@ -2,6 +2,7 @@
 
 #include "document/merge_key.h"
 #include "romdata/room_record.h"
+#include "widgets/typed_input.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ class Messages;
 // roar, the colours, the dark room and pushable block flags, and the exits of a tunnel or item stash), and
 // sends each change the user makes to the document as it happens: a list's choice, a check mark, a colour
 // as it is typed, an exit when the focus leaves its box. What the user types is checked first.
-class RoomProperties : public QWidget {
+class RoomProperties : public QWidget, public TypedInput {
     Q_OBJECT
 
 public:
@@ -37,7 +38,7 @@ public:
     // the room holds, typed again. Anything else is refused as leaving would refuse it: the box gets the
     // room's exit back, the user is told "Input is not a valid room", and false is returned. A save and a
     // copy of the room call it first.
-    bool sendTypedExits();
+    bool sendTypedInput() override;
 
 signals:
     // The user closed the window.

@@ -253,7 +253,7 @@ bool RoomProperties::leaveExit(QLineEdit* box, bool first) {
     return true;
 }
 
-bool RoomProperties::sendTypedExits() {
+bool RoomProperties::sendTypedInput() {
     const auto& open = document_.openRoom();
     if (!open) {
         return true;

@@ -38,6 +38,10 @@ public:
     // The caption of a room of a room set 1-4: "Room Editor: 2nd Quest, Dungeon 1-6, Room 1A".
     static QString caption(int set, std::int16_t room);
 
+    // Puts the keyboard in "Jump to room", its number selected as Tab leaves it, so that a number typed
+    // replaces it: where the user goes on from a room just opened.
+    void focusJumpBox();
+
 signals:
     // The user clicked the room's columns (0), or its tunnel (0x3E) or item-stash (0x3F) picture.
     void layoutChoiceRequested(std::uint8_t specialLayout);

@@ -46,6 +46,12 @@ void RoomEditor::moveEast() {
     moveTo(shownRoom_ + 1);
 }
 
+void RoomEditor::focusJumpBox() {
+    RoomNoText->setFocus(Qt::TabFocusReason);
+    // The box may have had the focus already, given back as the window came to the front.
+    RoomNoText->selectAll();
+}
+
 void RoomEditor::jumpToTypedRoom() {
     const std::uint8_t room = hexToByte(RoomNoText->text().toStdString());
     if (room >= kRoomsPerSet) {

@@ -1,66 +1,57 @@
-// The state of every menu item, in one place: what it offers follows from the document (an image open, the
-// active room set, a room open) and from the window the user works in.
+// The state every menu item follows, taken from the document and the window the user works in, and handed to
+// the command table in one piece.
+
+#include "shell/action_state.h"
 
 #include "columns/column_editor.h"
-#include "romdata/level_record.h"
-#include "romdata/room_set_cache.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/room_editor.h"
 #include "roommap/room_grid.h"
 #include "shell/application.h"
+#include "shell/command_table.h"
 #include "shell/main_window.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QKeySequence>
+#include <QMdiSubWindow>
 
 namespace varnel {
 
+namespace {
+
+// A caption as its frame shows it: Qt's "[*]" placeholder stands for the modified mark.
+QString shownCaption(const QWidget& window) {
+    return QString(window.windowTitle()).replace("[*]", window.isWindowModified() ? "*" : "");
+}
+
+}  // namespace
+
+ActionState Application::actionState() {
+    ActionState state;
+    state.started = existingWindow<RoomGrid>() != nullptr;
+    state.imageOpen = document_.isOpen();
+    state.set = document_.activeSet();
+    state.roomOpen = document_.openRoom().has_value();
+    state.active = main_->activeChild();
+    for (const QMdiSubWindow* child : main_->shownChildren()) {
+        if (const QWidget* shown = child->widget()) {
+            state.shown.push_back({shownCaption(*shown), shown == state.active});
+        }
+    }
+    return state;
+}
+
 void Application::updateActions() {
-    if (!main_) {
+    if (!commands_) {
         return;
     }
-    const MenuItems& items = main_->items();
-    QWidget* active = main_->activeChild();
-    const bool open = document_.isOpen();
-    const int set = document_.activeSet();
-    const bool roomWindow = active != nullptr && (active == existingWindow<RoomEditor>() ||
-                                                  active == existingWindow<RoomProperties>());
-    const bool layoutWindow = active != nullptr && active == existingWindow<ColumnEditor>();
-
-    // "Save" comes with the room grid; everything else that needs an image waits for one.
-    items.saveRoomSet->setEnabled(existingWindow<RoomGrid>() != nullptr);
-    items.saveRoom->setEnabled(document_.openRoom().has_value());
-    items.editorMenu->setEnabled(open);
-    items.columnEditor->setEnabled(open);
-    items.dungeonMap->setEnabled(open);
-    items.dungeonProperties->setEnabled(open);
-    items.exportPatch->setEnabled(open);
-    items.applyPatch->setEnabled(open);
-    items.playTest->setEnabled(open);
-    items.checkDungeon->setEnabled(open);
-    for (int s = 1; s <= kRoomSetCount; ++s) {
-        items.roomSets.at(static_cast<std::size_t>(s - 1))->setChecked(s == set);
-    }
-    for (int level = 1; level <= 9; ++level) {
-        main_->levelItem(level)->setEnabled(roomSetHoldsLevel(set, level));
-    }
-
-    // Ctrl+C and Ctrl+V belong to the record of the active window, so no key ever means two things.
-    const auto record = [](QAction* item, bool on, const QKeySequence& key) {
-        item->setEnabled(on);
-        item->setShortcut(on ? key : QKeySequence());
-    };
-    record(items.copyRoom, roomWindow, QKeySequence::Copy);
-    record(items.pasteRoom, roomWindow, QKeySequence::Paste);
-    record(items.copyLayout, layoutWindow, QKeySequence::Copy);
-    record(items.pasteLayout, layoutWindow, QKeySequence::Paste);
+    const ActionState state = actionState();
+    commands_->update(state);
     // While a modal dialog with a history of its own is open, the frame has no active window of its own to
     // follow, and the dialog's history stays the active one.
     if (QApplication::activeModalWidget() == nullptr) {
-        undoGroup_.setActiveStack(roomWindow     ? &document_.roomHistory()
-                                  : layoutWindow ? &document_.layoutHistory()
-                                                 : nullptr);
+        undoGroup_.setActiveStack(state.activeIs<RoomEditor, RoomProperties>() ? &document_.roomHistory()
+                                  : state.activeIs<ColumnEditor>()             ? &document_.layoutHistory()
+                                                                               : nullptr);
     }
 }
 

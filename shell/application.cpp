@@ -3,12 +3,13 @@
 #include "artwork/column_picture_library.h"
 #include "document/path_text.h"
 #include "roommap/room_grid.h"
+#include "shell/command_table.h"
 #include "shell/image_path_window.h"
 #include "shell/main_window.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
 
 #include <system_error>
 
@@ -21,8 +22,9 @@ Application::Application(std::unique_ptr<QSettings> settings) : settings_(std::m
     undoGroup_.addStack(&document_.layoutHistory());
 }
 
-// The main window takes its children with it; the registry only watches them.
+// The main window takes its children with it; the registry and the table only watch them.
 Application::~Application() {
+    commands_.reset();
     windows_.reset();
     main_.reset();
 }
@@ -55,10 +57,20 @@ int Application::run(const std::optional<std::filesystem::path>& image) {
 
 MainWindow& Application::mainWindow() {
     if (!main_) {
-        main_ = std::make_unique<MainWindow>(undoGroup_);
+        main_ = std::make_unique<MainWindow>();
         messages_.setMainWindow(main_.get());
+        commands_ = std::make_unique<CommandTable>(*main_, commandRows());
         windows_ = std::make_unique<Windows>(*main_->workspace());
-        windows_->declare(windowCatalog());
+        std::vector<WindowDeclaration> catalog = windowCatalog();
+        // A window with a menu bar of its own gets its menus from the table as it is built.
+        for (WindowDeclaration& declaration : catalog) {
+            declaration.build = [this, build = std::move(declaration.build)] {
+                QWidget* built = build();
+                commands_->installBarOf(*built);
+                return built;
+            };
+        }
+        windows_->declare(std::move(catalog));
         QObject::connect(main_.get(), &MainWindow::closing, main_.get(), [this] {
             settings_.saveFrame(*main_);
             // Closed by its close box: the same steps as "Exit".
@@ -76,8 +88,14 @@ MainWindow& Application::mainWindow() {
         });
         QObject::connect(&document_, &ImageDocument::roomSetLoaded, main_.get(), [this] { updateActions(); });
         QObject::connect(&document_, &ImageDocument::roomChanged, main_.get(), [this] { updateActions(); });
-        connectMenus();
-        connectExchangeCommands();
+        QObject::connect(main_.get(), &MainWindow::imageDropped, main_.get(),
+                         [this](const std::filesystem::path& image) { openImage(image); });
+        // Filled anew each time it opens, so that it shows what another run of the editor added meanwhile.
+        QObject::connect(commands_->menuNamed("Open_Recent_Menu"), &QMenu::aboutToShow, main_.get(),
+                         [this] { fillRecentMenu(); });
+        // The window list shows the captions as they are now.
+        QObject::connect(commands_->menuNamed("Window_Menu"), &QMenu::aboutToShow, main_.get(),
+                         [this] { updateActions(); });
         updateActions();
     }
     return *main_;
@@ -95,39 +113,15 @@ const ColumnPictureLibrary& Application::columnPictures() {
     return *columnPictures_;
 }
 
+// The window list follows, whether or not the workspace reports another active window.
 void Application::showChild(QWidget* window) {
     windows().show(*window);
+    updateActions();
 }
 
 void Application::hideChild(QWidget* window) {
     windows().hide(*window);
-}
-
-void Application::connectMenus() {
-    const MenuItems& items = main_->items();
-    const auto on = [this](QAction* item, auto command) {
-        QObject::connect(item, &QAction::triggered, main_.get(), [this, command] { (this->*command)(); });
-    };
-    on(items.openImage, &Application::chooseAndOpenImage);
-    on(items.saveRoomSet, &Application::saveRoomSet);
-    on(items.saveRoom, &Application::saveRoom);
-    on(items.exit, &Application::exitEditor);
-    on(items.copyRoom, &Application::copyRoom);
-    on(items.pasteRoom, &Application::pasteRoom);
-    on(items.copyLayout, &Application::copyLayout);
-    on(items.pasteLayout, &Application::pasteLayout);
-    on(items.columnEditor, &Application::openColumnEditor);
-    on(items.dungeonMap, &Application::openDungeonMap);
-    on(items.checkDungeon, &Application::checkDungeon);
-    QObject::connect(items.about, &QAction::triggered, main_.get(), [this] { showAbout(AboutFor::Editor); });
-    for (int set = 1; set <= kRoomSetCount; ++set) {
-        QObject::connect(items.roomSets.at(static_cast<std::size_t>(set - 1)), &QAction::triggered,
-                         main_.get(), [this, set] { chooseRoomSet(set); });
-    }
-    for (int level = 1; level <= 9; ++level) {
-        QObject::connect(main_->levelItem(level), &QAction::triggered, main_.get(),
-                         [this, level] { openLevel(level); });
-    }
+    updateActions();
 }
 
 void Application::exitEditor() {

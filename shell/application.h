@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/image_document.h"
-#include "shell/about_box.h"
+#include "shell/action_state.h"
 #include "shell/editor_settings.h"
 #include "shell/system_info.h"
 #include "shell/windows.h"
@@ -11,19 +11,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace varnel {
 
 class ColumnPictureLibrary;
+class CommandTable;
 class MainWindow;
+struct Command;
 
 // One run of the editor: owns the document, the frame and every window (declared once each, in
-// window_catalog.cpp, and built on first use), carries out the commands of the menus and of the windows that
-// span more than one window, keeps every menu item's state (updateActions), and closes the windows in a fixed
-// order when the editor ends. Nothing of this lives in globals, so a test can start a fresh editor on the
-// shared QApplication.
+// window_catalog.cpp, and built on first use), carries out the commands (one row each, in command_rows.cpp)
+// and those of the windows that span more than one window, keeps every menu item's state (updateActions), and
+// closes the windows in a fixed order when the editor ends. Nothing of this lives in globals, so a test can
+// start a fresh editor on the shared QApplication.
 class Application {
 public:
     // What is kept between runs goes to `settings`; none given, to the user's own settings of the editor.
@@ -69,43 +72,9 @@ public:
     // std::runtime_error when the pictures cannot be loaded; call it inside Messages::attempt.
     const ColumnPictureLibrary& columnPictures();
 
-    // --- the commands of the menus and windows; each reports its own failure ---
-
-    // "Open Rom": asks for an image and opens it.
-    void chooseAndOpenImage();
-    // Opens an image; false, with the user told why, when it cannot be.
-    bool openImage(const std::filesystem::path& image);
-    // Makes a room set the active one; false, with the user told why, when it cannot be read.
-    bool chooseRoomSet(int set);
-    void saveRoomSet();
-    // "Save (Current Room only)": what the exit boxes hold, then the room.
-    void saveRoom();
-    void openColumnEditor();
-    // "Dungeon Map": the map of the active room set, built the first time.
-    void openDungeonMap();
-    void quitColumnEditor();
     // Shows the properties of a level of the active room set's quest in the modal level dialog and returns
-    // when it has closed.
+    // when it has closed; a level outside the set is refused with a message.
     void openLevel(int level);
-    void showAbout(AboutFor texts);
-    void showWarnings();
-    void copyRoom();
-    void pasteRoom();
-    void copyLayout();
-    void pasteLayout();
-    // Opens a room of a room set in the room editor, choosing the set first if it is not the active one.
-    void openRoomOfSet(int set, int room);
-    // "File" > "Open Recent": opens one of the last images; one that is gone is said to be and forgotten.
-    void openRecentImage(const std::filesystem::path& image);
-    // Saves what the windows hold unsaved (the room, the layout); false, with the user told why, when
-    // something could not be saved.
-    bool saveUnsavedEdits();
-    // "Tools" > "Play Test": the emulator on the image as the file holds it.
-    void playTest();
-    // Opens a level of a room set in the level dialog, choosing the set first if it is not the active one.
-    void openLevelOfSet(int set, int level);
-    // "Check Dungeon": shows the check window, which checks the image as the file holds it now.
-    void checkDungeon();
 
     // Closes every window that exists, in the exit order. Afterwards windows close for good instead of
     // hiding.
@@ -116,19 +85,61 @@ private:
     Windows& windows();
     // The one list of the editor's windows: how each is built, where it lives, and the order of closing.
     std::vector<WindowDeclaration> windowCatalog();
-    void connectMenus();
-    // Sets every menu item's enabled and checked state, its shortcut where it depends on the window, and the
-    // history Undo acts on, from the document and the active window. Everything that could change them calls
-    // it.
+    // The one list of the editor's commands, in the menus' order (command_rows.cpp).
+    std::vector<Command> commandRows();
+    // What the menus follow, as it is now.
+    ActionState actionState();
+    // Sets every menu item's enabled and checked state, caption and keys from the document and the active
+    // window, and the history Undo acts on. Everything that could change them calls it.
     void updateActions();
+
+    // --- the commands of the menus and windows; each reports its own failure ---
+
+    // "Open Rom": asks for an image and opens it.
+    void chooseAndOpenImage();
+    // Opens an image; false, with the user told why, when it cannot be.
+    bool openImage(const std::filesystem::path& image);
+    // Makes a room set the active one; false, with the user told why, when it cannot be read.
+    bool chooseRoomSet(int set);
+    void saveRoomSet();
+    // "Save (Current Room only)": what the windows hold typed, then the room.
+    void saveRoom();
+    void openColumnEditor();
+    void quitColumnEditor();
+    // A command that shows a window of the workspace, built the first time; a window that cannot be built is
+    // told and leaves everything as it was.
+    template <typename Window>
+    std::function<void()> opens();
+    // "Check Dungeon": shows the check window, which checks the image as the file holds it now.
+    void checkDungeon();
+    // "Tools" > "Play Test": the emulator on the image as the file holds it.
+    void playTest();
+    void copyRoom();
+    void pasteRoom();
+    void copyLayout();
+    void pasteLayout();
+    void exitEditor();
+    // Opens a room of a room set in the room editor, choosing the set first if it is not the active one.
+    void openRoomOfSet(int set, int room);
+    // Opens a level of a room set in the level dialog, choosing the set first if it is not the active one.
+    void openLevelOfSet(int set, int level);
+    // "File" > "Open Recent": opens one of the last images; one that is gone is said to be and forgotten.
+    void openRecentImage(const std::filesystem::path& image);
+    // Saves what the windows hold unsaved (the room, the layout); false, with the user told why, when
+    // something could not be saved.
+    bool saveUnsavedEdits();
+    // Sends what every window holds typed and has not sent to the document; false, with the user told why,
+    // when a window refuses what was typed. Whatever writes or copies the room asks it first.
+    bool sendTypedInput();
+
+    // Shows the room editor and the room properties window on the open room, the keyboard in the room
+    // editor's jump box.
     void showRoomWindows();
     // The room editor or the room properties window was closed: the room is closed, and so is the other.
     void closeRoomWindows(QWidget* closed);
     void chooseLayoutForRoom(std::uint8_t specialLayout);
-    void exitEditor();
     // The images of "Open Recent" as the settings hold them now.
     void fillRecentMenu();
-    void connectExchangeCommands();
     // An image was opened, by any road: it heads the recent list and the "Load File" dialog starts there.
     void rememberOpenedImage();
     // Ends the event loop of run(); outside it (in tests) there is nothing to end.
@@ -146,6 +157,7 @@ private:
     // Owned here; every other window is a Qt child of it and goes with it.
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<Windows> windows_;
+    std::unique_ptr<CommandTable> commands_;
 };
 
 }  // namespace varnel

@@ -4,16 +4,13 @@
 #include "checks/dungeon_check_window.h"
 #include "columns/column_editor.h"
 #include "document/record_clipboard.h"
-#include "dungeonmap/dungeon_map.h"
 #include "levels/level_dialog.h"
 #include "roomdialogs/layout_dialog.h"
 #include "roomdialogs/room_properties.h"
 #include "roomeditor/room_editor.h"
 #include "roommap/room_grid.h"
-#include "shell/about_box.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
-#include "shell/warnings_window.h"
 
 #include <QMdiSubWindow>
 
@@ -58,9 +55,8 @@ void Application::saveRoomSet() {
         messages_.show(&mainWindow(), QString::fromUtf8(kNoImageOpen));
         return;
     }
-    // The room on screen goes into the set as its windows show it, exits typed and not yet sent included.
-    if (auto* properties = existingWindow<RoomProperties>();
-        properties != nullptr && !properties->sendTypedExits()) {
+    // The room on screen goes into the set as its windows show it, what is typed and not yet sent included.
+    if (!sendTypedInput()) {
         return;
     }
     bool saved = false;
@@ -72,11 +68,7 @@ void Application::saveRoomSet() {
 void Application::saveRoom() {
     // The menu item is enabled only while a room is open in the room editor.
     auto* editor = existingWindow<RoomEditor>();
-    if (!document_.openRoom() || editor == nullptr) {
-        return;
-    }
-    if (auto* properties = existingWindow<RoomProperties>();
-        properties != nullptr && !properties->sendTypedExits()) {
+    if (!document_.openRoom() || editor == nullptr || !sendTypedInput()) {
         return;
     }
     if (messages_.attempt(editor, [&] { document_.saveRoom(); })) {
@@ -144,19 +136,8 @@ void Application::openLevel(int level) {
     updateActions();
 }
 
-void Application::showAbout(AboutFor texts) {
-    AboutBox& box = window<AboutBox>();
-    box.showTextsFor(texts);
-    box.exec();
-}
-
-void Application::showWarnings() {
-    window<WarningsWindow>().exec();
-}
-
 void Application::copyRoom() {
-    auto* properties = existingWindow<RoomProperties>();
-    if (!document_.openRoom() || (properties != nullptr && !properties->sendTypedExits())) {
+    if (!document_.openRoom() || !sendTypedInput()) {
         return;
     }
     QGuiApplication::clipboard()->setMimeData(roomMimeData(document_.openRoom()->record));
@@ -192,16 +173,14 @@ void Application::pasteLayout() {
     messages_.attempt(existingWindow<ColumnEditor>(), [&] { document_.editLayout(*pasted, "Paste Layout"); });
 }
 
-}  // namespace varnel
-
-namespace varnel {
-
 void Application::showRoomWindows() {
     messages_.attempt(&window<RoomGrid>(), [&] {
         RoomEditor& editor = window<RoomEditor>();
         RoomProperties& properties = window<RoomProperties>();
-        showChild(&editor);
+        // The room editor last, so that it is the active window: the user goes on from the room.
         showChild(&properties);
+        showChild(&editor);
+        editor.focusJumpBox();
     });
 }
 
@@ -225,10 +204,6 @@ void Application::closeRoomWindows(QWidget* closed) {
     } else {
         other->close();
     }
-}
-
-void Application::openDungeonMap() {
-    messages_.attempt(&mainWindow(), [this] { showChild(&window<DungeonMap>()); });
 }
 
 void Application::openLevelOfSet(int set, int level) {

@@ -4,35 +4,20 @@
 #include "document/path_text.h"
 #include "exchange/patch_exchange.h"
 #include "playtest/emulator_dialog.h"
-#include "roomdialogs/room_properties.h"
 #include "shell/application.h"
+#include "shell/command_table.h"
 #include "shell/main_window.h"
+#include "widgets/typed_input.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QStatusBar>
 
 #include <system_error>
 
 namespace varnel {
 
-void Application::connectExchangeCommands() {
-    const MenuItems& items = main_->items();
-    QObject::connect(main_.get(), &MainWindow::imageDropped, main_.get(),
-                     [this](const std::filesystem::path& image) { openImage(image); });
-    // Filled anew each time it opens, so that it shows what another run of the editor added meanwhile.
-    QObject::connect(items.recentImages, &QMenu::aboutToShow, main_.get(), [this] { fillRecentMenu(); });
-    QObject::connect(items.exportPatch, &QAction::triggered, main_.get(),
-                     [this] { window<PatchExchange>().exportPatch(); });
-    QObject::connect(items.applyPatch, &QAction::triggered, main_.get(),
-                     [this] { window<PatchExchange>().applyPatch(); });
-    QObject::connect(items.playTest, &QAction::triggered, main_.get(), [this] { playTest(); });
-    QObject::connect(items.emulator, &QAction::triggered, main_.get(),
-                     [this] { window<EmulatorDialog>().editSetting(); });
-}
-
 void Application::fillRecentMenu() {
-    QMenu* menu = main_->items().recentImages;
+    QMenu* menu = commands_->menuNamed("Open_Recent_Menu");
     menu->clear();
     int number = 0;
     for (const std::filesystem::path& image : settings_.recentImages()) {
@@ -74,11 +59,10 @@ void Application::openRecentImage(const std::filesystem::path& image) {
 }
 
 bool Application::saveUnsavedEdits() {
+    if (!sendTypedInput()) {
+        return false;
+    }
     if (document_.roomModified()) {
-        if (auto* properties = existingWindow<RoomProperties>();
-            properties != nullptr && !properties->sendTypedExits()) {
-            return false;
-        }
         if (!messages_.attempt(&mainWindow(), [&] { document_.saveRoom(); })) {
             return false;
         }
@@ -97,6 +81,15 @@ bool Application::saveUnsavedEdits() {
         }
     }
     return !document_.hasUnsavedEdits();
+}
+
+bool Application::sendTypedInput() {
+    for (QWidget* window : windows().built()) {
+        if (auto* typed = dynamic_cast<TypedInput*>(window); typed != nullptr && !typed->sendTypedInput()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Application::playTest() {

@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include "shell/app_icon.h"
-#include "widgets/child_menus.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -15,7 +14,7 @@
 
 namespace varnel {
 
-MainWindow::MainWindow(QUndoGroup& histories) {
+MainWindow::MainWindow() {
     setObjectName("BackMDI");
     setWindowTitle("Varnel 1 Dungeon Editor");
     setWindowIcon(applicationIcon());
@@ -27,13 +26,41 @@ MainWindow::MainWindow(QUndoGroup& histories) {
     workspace_->setObjectName("workspace");
     workspace_->setAccessibleName("Workspace");
     setCentralWidget(workspace_);
-    buildMenus(histories);
-    frameMenus_ = menuBar()->actions();
     connect(workspace_, &QMdiArea::subWindowActivated, this, &MainWindow::showMenusOf);
     statusBar()->setObjectName("statusBar");
     setAcceptDrops(true);
-    // The client area between the menu bar and the status bar is 716 x 494.
+}
+
+void MainWindow::setMenusOf(const QWidget& window, const QList<QMenu*>& menus) {
+    QList<QAction*> actions;
+    for (QMenu* menu : menus) {
+        actions << menu->menuAction();
+    }
+    if (&window != this) {
+        ownMenus_[&window] = actions;
+        return;
+    }
+    frameMenus_ = actions;
+    for (QAction* shown : menuBar()->actions()) {
+        menuBar()->removeAction(shown);
+    }
+    menuBar()->addActions(actions);
+    // The client area between the menu bar and the status bar is 716 x 494, measured with the bar filled.
     resize(716, 494 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+QAction* MainWindow::levelItem(int level) const {
+    return findChild<QAction*>(QString("LP(%1)").arg(level));
+}
+
+QList<QMdiSubWindow*> MainWindow::shownChildren() const {
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : workspace_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!child->isHidden()) {
+            shown << child;
+        }
+    }
+    return shown;
 }
 
 // The workspace outlives this part of the frame while the children go; it must not report to it meanwhile.
@@ -86,26 +113,17 @@ void MainWindow::showMenusOf(QMdiSubWindow* activated) {
     // While a dialog is over the frame no child is active, yet the one that was keeps its menus.
     QMdiSubWindow* child = activated != nullptr ? activated : workspace_->currentSubWindow();
     QWidget* active = child != nullptr && !child->isHidden() ? child->widget() : nullptr;
-    QList<QAction*> wanted = frameMenus_;
-    if (const auto* own = dynamic_cast<const ChildMenus*>(active)) {
-        wanted.clear();
-        for (QMenu* menu : own->ownMenus()) {
-            wanted << menu->menuAction();
-        }
-        // "Edit" follows the window's first menu, as it follows "File" in the frame's.
-        wanted.insert(wanted.isEmpty() ? 0 : 1, editMenu_->menuAction());
-    }
+    const auto own = ownMenus_.find(active);
+    const QList<QAction*>& wanted = own != ownMenus_.end() ? own->second : frameMenus_;
     activeChild_ = active;
-    emit activeChildChanged(active);
     QMenuBar* bar = menuBar();
-    if (bar->actions() == wanted) {
-        return;
+    if (bar->actions() != wanted) {
+        for (QAction* menu : bar->actions()) {
+            bar->removeAction(menu);
+        }
+        bar->addActions(wanted);
     }
-    // Only the menus in the bar answer their shortcuts, so a shortcut never belongs to two windows at once.
-    for (QAction* menu : bar->actions()) {
-        bar->removeAction(menu);
-    }
-    bar->addActions(wanted);
+    emit activeChildChanged(active);
 }
 
 }  // namespace varnel

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QMainWindow>
 
-#include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 class QAction;
@@ -14,59 +14,34 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
-class QActionGroup;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QUndoGroup;
 
 namespace varnel {
 
-// The items of the frame's menus, for whoever carries out their commands and sets their state. Each keeps
-// the name the menus give it (`open_menu`, `Save_Menu`, `LP(3)`...).
-struct MenuItems {
-    QAction* openImage = nullptr;
-    QMenu* recentImages = nullptr;  // "Open Recent", filled by the application
-    QAction* exportPatch = nullptr;
-    QAction* applyPatch = nullptr;
-    QAction* saveRoomSet = nullptr;
-    QAction* saveRoom = nullptr;
-    QAction* exit = nullptr;
-    QAction* undo = nullptr;
-    QAction* redo = nullptr;
-    QAction* copyRoom = nullptr;
-    QAction* pasteRoom = nullptr;
-    QAction* copyLayout = nullptr;
-    QAction* pasteLayout = nullptr;
-    QAction* editorMenu = nullptr;
-    std::array<QAction*, 4> roomSets{};  // room sets 1 to 4
-    QAction* columnEditor = nullptr;
-    QAction* dungeonMap = nullptr;
-    QAction* dungeonProperties = nullptr;
-    std::array<QAction*, 9> levels{};  // "Level 1" to "Level 9"
-    QAction* checkDungeon = nullptr;
-    QAction* playTest = nullptr;
-    QAction* emulator = nullptr;
-    QAction* about = nullptr;
-};
-
-// The editor's frame: the workspace that holds the child windows, and the menus that reach everything else.
-// It only builds and shows: what its items do and when they are enabled is the application's, which is told
-// through the signals below.
+// The editor's frame: the workspace that holds the child windows, and the menu bar that shows the menus of
+// the active one. It only holds and shows: the menus come from the command table, and what happens is the
+// application's, which is told through the signals below.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Undo and Redo act on the active history of `histories`.
-    explicit MainWindow(QUndoGroup& histories);
+    MainWindow();
     ~MainWindow() override;
 
     QMdiArea* workspace() const { return workspace_; }
     OpenFileDialog& openDialog() { return openDialog_; }
-    const MenuItems& items() const { return items_; }
-    QAction* levelItem(int level) const { return items_.levels.at(static_cast<std::size_t>(level - 1)); }
+    // "Tools" > "Dungeon Properties" > "Level 1" to "Level 9".
+    QAction* levelItem(int level) const;
     // The child window the user works in now, or null.
     QWidget* activeChild() const { return activeChild_; }
+    // The frames of the child windows on screen, in the order they were made.
+    QList<QMdiSubWindow*> shownChildren() const;
+
+    // The menus of a menu bar, in display order: the frame's own (`window` is the frame), or those of a child
+    // window that has a bar of its own, which take the place of the frame's while it is the active one.
+    void setMenusOf(const QWidget& window, const QList<QMenu*>& menus);
 
 signals:
     // The user closes the frame (its close box, or the desktop's); Exit closes it too.
@@ -83,20 +58,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private slots:
-    // Puts the menus of the active child window in the menu bar: its own if it has any, with "Edit", else the
-    // frame's.
+    // Puts the menus of the active child window in the menu bar: its own if it has any, else the frame's.
     void showMenusOf(QMdiSubWindow* activated);
 
 private:
-    void buildMenus(QUndoGroup& histories);
-    void buildEditMenu(QUndoGroup& histories);
-
     QMdiArea* workspace_ = nullptr;
     OpenFileDialog openDialog_;
-    MenuItems items_;
-    QMenu* editMenu_ = nullptr;
-    QActionGroup* roomSetGroup_ = nullptr;
     QList<QAction*> frameMenus_;  // the frame's own top-level menus, in display order
+    std::map<const QWidget*, QList<QAction*>> ownMenus_;
     QWidget* activeChild_ = nullptr;
 };
 

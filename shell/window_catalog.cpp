@@ -123,10 +123,6 @@ std::vector<WindowDeclaration> Application::windowCatalog() {
                 auto* editor = new ColumnEditor(document_, messages_, columnPictures(), picker);
                 QObject::connect(editor, &ColumnEditor::quitRequested, editor,
                                  [this] { quitColumnEditor(); });
-                QObject::connect(editor, &ColumnEditor::warningsRequested, editor,
-                                 [this] { showWarnings(); });
-                QObject::connect(editor, &ColumnEditor::aboutRequested, editor,
-                                 [this] { showAbout(AboutFor::ColumnEditor); });
                 return editor;
             },
             // It takes the grid's place, top left in the workspace, rather than a free spot beside the grid.

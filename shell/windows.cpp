@@ -66,6 +66,16 @@ std::vector<QWidget*> Windows::buildAll() {
     return all;
 }
 
+std::vector<QWidget*> Windows::built() const {
+    std::vector<QWidget*> all;
+    for (const WindowDeclaration& declaration : declarations_) {
+        if (QWidget* window = existing(declaration.type)) {
+            all.push_back(window);
+        }
+    }
+    return all;
+}
+
 QMdiSubWindow* Windows::frameOf(const QWidget& window) {
     return qobject_cast<QMdiSubWindow*>(window.parentWidget());
 }

@@ -58,6 +58,8 @@ public:
 
     // Every declared window, built now where it does not exist yet, in the order of the declarations.
     std::vector<QWidget*> buildAll();
+    // The windows built so far, in the order of the declarations.
+    std::vector<QWidget*> built() const;
 
     // Shows a window; one of the workspace with its frame, raised and active, in its first place the first
     // time.

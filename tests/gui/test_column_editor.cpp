@@ -18,7 +18,9 @@ QStringList menuBarItems(QMenuBar* bar) {
     for (QAction* top : bar->actions()) {
         items << shownText(top);
         for (QAction* item : top->menu()->actions()) {
-            items << "  " + shownText(item) + " (" + item->objectName() + ")";
+            if (item->isVisible()) {
+                items << "  " + shownText(item) + " (" + item->objectName() + ")";
+            }
         }
     }
     return items;
@@ -33,6 +35,20 @@ const QStringList kEditMenu = {"Edit",
                                "  Paste Room (Paste_Room_Menu)",
                                "  Copy Layout (Copy_Layout_Menu)",
                                "  Paste Layout (Paste_Layout_Menu)"};
+// The tools and the windows are reached from every window; the list names the windows on screen.
+const QStringList kToolsMenu = {"Tools",
+                                "  Column Editor (Column_Editor_Menu)",
+                                "  Dungeon Map (Dungeon_Map_Menu)",
+                                "  Dungeon Properties (DPM)",
+                                "  Check Dungeon (Check_Dungeon_Menu)",
+                                "   (dash_3)",
+                                "  Play Test (Play_Test_Menu)",
+                                "  Emulator... (Emulator_Menu)"};
+QStringList windowMenu(const QString& listed) {
+    return {"Window",      "  Cascade (Cascade_Menu)",           "  Tile (Tile_Menu)",
+            "   (dash_4)", "  Next Window (Next_Window_Menu)",   "  Previous Window (Previous_Window_Menu)",
+            "   (dash_5)", "  1 " + listed + " (Open_Window(1))"};
+}
 const QStringList kFrameMenus = QStringList{"File",
                                             "  Open Rom (open_menu)",
                                             "  Open Recent (Open_Recent_Menu)",
@@ -43,21 +59,12 @@ const QStringList kFrameMenus = QStringList{"File",
                                             "  Apply Patch... (Apply_Patch_Menu)",
                                             "   (dash_0)",
                                             "  Exit (Exit_Menu)"} +
-                                kEditMenu +
-                                QStringList{"Editor",
-                                            "  Select Set (set_selecter)",
-                                            "Tools",
-                                            "  Column Editor (Column_Editor_Menu)",
-                                            "  Dungeon Map (Dungeon_Map_Menu)",
-                                            "  Dungeon Properties (DPM)",
-                                            "  Check Dungeon (Check_Dungeon_Menu)",
-                                            "   (dash_3)",
-                                            "  Play Test (Play_Test_Menu)",
-                                            "  Emulator... (Emulator_Menu)",
-                                            "Help",
-                                            "  About (About_Menu)"};
+                                kEditMenu + QStringList{"Editor", "  Select Set (set_selecter)"} +
+                                kToolsMenu + windowMenu("Dungeon Room Selector") +
+                                QStringList{"Help", "  About (About_Menu)"};
 const QStringList kEditorMenus =
     QStringList{"File", "  Save Room (Save_Menu)", "  Quit Column Editor (Quit_Menu)"} + kEditMenu +
+    kToolsMenu + windowMenu("Column Editor: Room 00") +
     QStringList{"Help", "  Warnings (Warning_Menu)", "  About (About_Column_Editor_Menu)"};
 
 // The widgets that take the keyboard focus, in the order Tab visits them from `first`.

@@ -6,6 +6,7 @@
 
 #include "artwork/column_picture_library.h"
 #include "columns/column_editor.h"
+#include "shell/warnings_window.h"
 #include "tests/gui/high_dpi_checks.h"
 #include "tests/gui/room_editor_fixture.h"
 #include "widgets/column_box.h"
@@ -248,7 +249,7 @@ TEST_F(HighDpiTest, ColumnEditorAndPicker) {
 }
 
 TEST_F(HighDpiTest, WarningsWindow) {
-    inModal([this] { app.showWarnings(); }, "okButton",
+    inModal([this] { app.window<WarningsWindow>().exec(); }, "okButton",
             [this](QWidget& warnings) { look("warnings_window", warnings); });
     EXPECT_EQ(looked, 1);
 }

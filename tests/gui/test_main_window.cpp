@@ -23,10 +23,13 @@ struct MenuItem {
     const char* name;
 };
 
-// Items of a menu in display order, as caption and name.
+// Items of a menu in display order, as caption and name: those the user sees.
 std::vector<std::pair<QString, QString>> itemsOf(QMenu* menu) {
     std::vector<std::pair<QString, QString>> items;
     for (QAction* item : menu->actions()) {
+        if (!item->isVisible()) {
+            continue;
+        }
         items.emplace_back(item->isSeparator() ? QString() : shownText(item), item->objectName());
     }
     return items;
@@ -55,11 +58,9 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
     for (QAction* top : frame().menuBar()->actions()) {
         bar.emplace_back(shownText(top), top->objectName());
     }
-    const std::vector<std::pair<QString, QString>> wantBar = {{"File", "File_Menu"},
-                                                              {"Edit", "Edit_Menu"},
-                                                              {"Editor", "Editor_Menu"},
-                                                              {"Tools", "Tools_Menu"},
-                                                              {"Help", "Help_Menu"}};
+    const std::vector<std::pair<QString, QString>> wantBar = {
+        {"File", "File_Menu"},   {"Edit", "Edit_Menu"},     {"Editor", "Editor_Menu"},
+        {"Tools", "Tools_Menu"}, {"Window", "Window_Menu"}, {"Help", "Help_Menu"}};
     EXPECT_EQ(bar, wantBar);
 
     expectMenu(&frame(), "File_Menu", "File",
@@ -104,12 +105,24 @@ TEST_F(MainWindowTest, FrameAndMenuTreeAreAsTheUserSeesThem) {
                 {"Level 7", "LP(7)"},
                 {"Level 8", "LP(8)"},
                 {"Level 9", "LP(9)"}});
+    expectMenu(&frame(), "Window_Menu", "Window",
+               {{"Cascade", "Cascade_Menu"},
+                {"Tile", "Tile_Menu"},
+                {"", "dash_4"},
+                {"Next Window", "Next_Window_Menu"},
+                {"Previous Window", "Previous_Window_Menu"},
+                {"", "dash_5"},
+                {"1 Dungeon Room Selector", "Open_Window(1)"}});
     expectMenu(&frame(), "Help_Menu", "Help", {{"About", "About_Menu"}});
 
     EXPECT_TRUE(action("dash_0")->isSeparator());
     EXPECT_EQ(action("Save_Cur_Menu")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(action("Dungeon_Map_Menu")->shortcut(), QKeySequence("Ctrl+M"));
     EXPECT_EQ(action("Play_Test_Menu")->shortcut(), QKeySequence("F5"));
+    EXPECT_EQ(action("Next_Window_Menu")->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Tab"), QKeySequence("Ctrl+F6")}));
+    EXPECT_EQ(action("Previous_Window_Menu")->shortcuts(),
+              QList<QKeySequence>({QKeySequence("Ctrl+Shift+Tab"), QKeySequence("Ctrl+Shift+F6")}));
 }
 
 // The letter Alt and the menus answer to: the one after a single '&', or none.
@@ -125,7 +138,7 @@ QChar mnemonicOf(const QString& text) {
 void expectMnemonics(const QList<QAction*>& items, const QString& where) {
     QMap<QChar, QString> taken;
     for (const QAction* item : items) {
-        if (item->isSeparator()) {
+        if (item->isSeparator() || !item->isVisible()) {
             continue;
         }
         const QChar letter = mnemonicOf(item->text());

@@ -305,7 +305,7 @@ TEST(CommandLineImage, OpensAsOpenRomWouldAndABadOneIsToldTheSameWay) {
         viaMenu.messages().setRecorder([&](const QString& text) { openRom << text; });
         viaMenu.mainWindow().openDialog().setAsker([&](QWidget*, const FileRequest&) { return missing; });
         viaMenu.start();
-        viaMenu.mainWindow().items().openImage->trigger();
+        viaMenu.mainWindow().findChild<QAction*>("open_menu")->trigger();
     }
     ASSERT_EQ(openRom.size(), 1);
     for (const auto& [image, opens] : {std::pair{good, true}, {missing, false}}) {

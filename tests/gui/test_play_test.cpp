@@ -120,7 +120,7 @@ TEST_F(PlayTestTest, F5PlaysWhileTheColumnEditorsOwnMenusStandInTheBar) {
     const fs::path record = dir / "arguments.txt";
     setEmulator(pathText(writeStandIn(dir, record)), "%f");
     action("Column_Editor_Menu")->trigger();
-    ASSERT_EQ(frame().menuBar()->actions().contains(action("Tools_Menu")), false) << "the editor's own menus";
+    ASSERT_EQ(frame().menuBar()->actions().contains(action("File_Menu")), false) << "the editor's own menus";
     pressF5();
     EXPECT_EQ(recorded(record), QStringList{pathText(image)});
 }

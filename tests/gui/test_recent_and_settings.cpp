@@ -137,7 +137,7 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
         Application first(settingsIn(dir));
         first.messages().setRecorder([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
         first.start(image);
-        first.chooseRoomSet(3);
+        first.mainWindow().findChild<QAction*>("D2_1")->trigger();
         // Tools > Emulator..., typed as a user does.
         whenModal([](QWidget* modal) {
             QTRY_VERIFY(modal->isActiveWindow());
@@ -147,9 +147,9 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
             QTest::keyClicks(QApplication::focusWidget(), "nestopia");
             QTest::mouseClick(modal->findChild<QPushButton*>("Emulator_OK"), Qt::LeftButton);
         });
-        first.mainWindow().items().emulator->trigger();
+        first.mainWindow().findChild<QAction*>("Emulator_Menu")->trigger();
         first.mainWindow().setGeometry(placed);
-        first.mainWindow().items().exit->trigger();
+        first.mainWindow().findChild<QAction*>("Exit_Menu")->trigger();
     }
     QSettings kept(pathText(dir / "settings.conf"), QSettings::IniFormat);
     QStringList keys = kept.allKeys();
@@ -169,7 +169,7 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
     EXPECT_FALSE(second.document().isOpen()) << "the image is not opened by itself";
     EXPECT_EQ(second.document().activeSet(), 1);
     EXPECT_EQ(recentItems(second.mainWindow()), QStringList{"&1 " + pathText(image)});
-    second.mainWindow().items().openImage->trigger();
+    second.mainWindow().findChild<QAction*>("open_menu")->trigger();
     ASSERT_EQ(requests.size(), 1U);
     EXPECT_EQ(requests[0].startFolder, pathText(dir / "roms"));
     QString shownProgram;
@@ -177,7 +177,7 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
         shownProgram = modal->findChild<QLineEdit*>("Emulator_Program")->text();
         modal->close();
     });
-    second.mainWindow().items().emulator->trigger();
+    second.mainWindow().findChild<QAction*>("Emulator_Menu")->trigger();
     EXPECT_EQ(shownProgram, "nestopia");
     second.closeWindowsForExit();
 }
