@@ -55,6 +55,7 @@ void RoomEditor::showOpenRoom() {
         return;
     }
     const bool anotherLayout = anotherRoom || layout != layoutNumberOf(drawnRecord_) || codes != drawnCodes_;
+    const std::optional<RoomPart> focused = focusedPart();
     const std::int16_t room = open->room;
     if (anotherRoom) {
         // The jump box keeps what the user typed until another room is shown.
@@ -76,6 +77,12 @@ void RoomEditor::showOpenRoom() {
         drawLayout(open->record);
     }
     drawDoors(open->record);
+    if (anotherRoom) {
+        coveredColumn_ = 0;
+    }
+    if (focused) {
+        keepFocusOn(*focused);
+    }
     shownSet_ = open->set;
     shownRoom_ = open->room;
     drawnRecord_ = open->record;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,20 @@ private:
     void setKeyboardOrder();
     // Gives the focus to what a side shows now: its door, else its wall.
     void focusSide(Side side);
+    PictureBox* shownOnSide(Side side);
+
+    // A part of the room that can hold the keyboard focus, whatever picture it shows at the moment: a side
+    // (its door or its wall), a column, or the whole room of a tunnel or item stash.
+    struct RoomPart {
+        enum class Kind { Side, Column, FullRoom };
+        Kind kind = Kind::Side;
+        int index = 0;  // the side's index, or the column's
+    };
+    // The part whose picture holds the window's focus, if one does.
+    std::optional<RoomPart> focusedPart() const;
+    // After the room was drawn anew: the focus goes to the picture the part shows now, so that it never falls
+    // through to a control beyond the room (a direction button, whose Space would leave the room).
+    void keepFocusOn(const RoomPart& part);
 
     ImageDocument& document_;
     const Messages& messages_;
@@ -81,6 +96,7 @@ private:
     RoomRecord drawnRecord_;       // its bytes, modified mark and layout columns as drawn
     bool drawnModified_ = false;
     LayoutColumns drawnCodes_{};
+    int coveredColumn_ = 0;  // the column the focus left for a full-room picture, to go back to
     RoomPainter roomPainter_;
 
     PictureBox* ItemStashPic = nullptr;

@@ -214,18 +214,11 @@ void RoomEditor::drawDoors(const RoomRecord& record) {
     const std::optional<DoorTypes> doors = decodeRoomRecord(record).doors;
     for (const Side side : kSides) {
         const std::optional<DoorKind> shown = doors ? doorKindOf(doorOn(*doors, side)) : std::nullopt;
-        PictureBox* door = nullptr;
-        for (const DoorKind kind : artwork::kDoorKinds) {
-            PictureBox* picture = doorPicture(side, kind);
-            picture->setVisible(shown == kind);
-            door = shown == kind ? picture : door;
-        }
         // A wall under a door, or in a tunnel or item stash, does nothing when clicked: it takes no focus.
-        PictureBox* wall = walls_[sideIndex(side)];
-        if (door != nullptr && wall->hasFocus()) {
-            door->setFocus(Qt::OtherFocusReason);
+        walls_[sideIndex(side)]->setFocusPolicy(doors.has_value() && !shown ? Qt::StrongFocus : Qt::NoFocus);
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            doorPicture(side, kind)->setVisible(shown == kind);
         }
-        wall->setFocusPolicy(doors.has_value() && door == nullptr ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 
