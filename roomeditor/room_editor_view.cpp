@@ -93,7 +93,8 @@ void RoomEditor::buildControls() {
     lblJumpTo->setBuddy(RoomNoText);
     // The box is for going to another room: the Edit keys in it act on the room on screen.
     shareEditKeys(
-        RoomNoText, [box = RoomNoText] { return box->isModified(); }, BoxClipboard::Record);
+        RoomNoText, [box = RoomNoText] { return box->isModified(); }, BoxClipboard::Record,
+        &document_.roomHistory());
     JumpButton = makeButton(this, "JumpButton", "Go", {168, 16, 33, 25});
     East_Button = makeButton(this, "East_Button", "Right", {584, 216, 41, 33});
     West_Button = makeButton(this, "West_Button", "Left", {16, 208, 41, 33});
