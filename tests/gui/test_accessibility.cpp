@@ -5,12 +5,12 @@
 
 #include "tests/gui/room_editor_fixture.h"
 
+#include "levels/level_dialog.h"
 #include "widgets/pressable.h"
 #include "widgets/room_cell.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QFrame>
 #include <QMenu>
 #include <QMetaObject>
 #include <QSet>
@@ -183,9 +183,6 @@ TEST_F(AccessibilityTest, PressOnAPictureClicksIt) {
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->actionInterface(), nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), "Room 35");
-    // A screen reader knows the cell by the role it always had, a frame's; the action is what is new.
-    QFrame plain;
-    EXPECT_EQ(cell->role(), QAccessible::queryAccessibleInterface(&plain)->role());
     EXPECT_FALSE(cell->text(QAccessible::Description).isEmpty());
 
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -193,6 +190,26 @@ TEST_F(AccessibilityTest, PressOnAPictureClicksIt) {
 
     EXPECT_EQ(grid().selectedRoom(), 0x35);
     EXPECT_EQ(grid().cell(0x35)->color(), kCellGreen);
+}
+
+// A cell of the room grid or the level map is something to press, and a screen reader must say so: a frame,
+// as Qt calls a plain QFrame, is passed over as decoration.
+TEST_F(AccessibilityTest, GridCellsAreButtonsToAScreenReader) {
+    openRom(image);
+    std::vector<QWidget*> cells = {grid().cell(0x00), grid().cell(0x35), grid().cell(0x7F)};
+    LevelDialog& level = app.window<LevelDialog>();
+    cells.push_back(level.cell(0x00));
+    cells.push_back(level.cell(0x7F));
+    for (QWidget* cell : cells) {
+        SCOPED_TRACE(cell->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cell);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+        ASSERT_NE(face->actionInterface(), nullptr);
+        EXPECT_TRUE(
+            face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
 }
 
 }  // namespace
