@@ -57,9 +57,17 @@ EmulatorDialog::EmulatorDialog(QSettings& settings, const Messages& messages, QW
         found_->setText(found.isEmpty() ? QString("No such emulator is found.") : "Starts " + found + ".");
     });
 
+    // A label's letter (Alt+P) leads to the box it names: the box is its buddy. The program's row is a
+    // layout, for which the form would make a label without one, showing the '&' as it is.
+    const auto label = [this](const char* text, const char* name, QLineEdit* box) {
+        auto* made = new QLabel(QString::fromUtf8(text), this);
+        made->setObjectName(name);
+        made->setBuddy(box);
+        return made;
+    };
     auto* form = new QFormLayout;
-    form->addRow("&Program:", programRow);
-    form->addRow("&Arguments:", arguments_);
+    form->addRow(label("&Program:", "Emulator_Program_Label", program_), programRow);
+    form->addRow(label("&Arguments:", "Emulator_Arguments_Label", arguments_), arguments_);
     auto* hint =
         new QLabel("%f stands for the image, as one argument; without it the image comes last.", this);
     hint->setWordWrap(true);
