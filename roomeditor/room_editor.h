@@ -6,6 +6,7 @@
 #include "romdata/room_record.h"
 #include "romdata/side.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace varnel {
 
@@ -39,6 +41,10 @@ public:
     // The caption of a room of a room set 1-4: "Room Editor: 2nd Quest, Dungeon 1-6, Room 1A".
     static QString caption(int set, std::int16_t room);
 
+    // The room at its one size; on a screen too small for it the window may be smaller and scrolls.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     // The user clicked the room's columns (0), or its tunnel (0x3E) or item-stash (0x3F) picture.
     void layoutChoiceRequested(std::uint8_t specialLayout);
@@ -46,7 +52,8 @@ signals:
     void closing();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Draws the room under the pictures of its canvas.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -62,6 +69,7 @@ private slots:
 private:
     void buildRoom();
     void buildControls();
+    void paintRoom(QPaintEvent* event);
     void connectControls();
     void drawLayout(const RoomRecord& record);
     void drawDoors(const RoomRecord& record);
@@ -99,6 +107,8 @@ private:
     int coveredColumn_ = 0;  // the column the focus left for a full-room picture, to go back to
     RoomPainter roomPainter_;
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* room_ = nullptr;  // every control at its place in the room, under the scroll area
     PictureBox* ItemStashPic = nullptr;
     PictureBox* TunnelPic = nullptr;
     std::array<std::array<PictureBox*, 5>, 4> doorPictures_{};  // by side, then door kind
@@ -112,6 +122,9 @@ private:
     std::array<PictureBox*, 4> walls_{};  // N_Wall, S_Wall, E_Wall, W_Wall by side
     std::array<PictureBox*, 12> Column{};
 };
+
+// The room editor's client area, where every picture and control has its place.
+inline constexpr QSize kRoomEditorSize(642, 472);
 
 inline constexpr const char* kRoomSaved = "Room Saved!";
 inline constexpr const char* kJumpNotAValidRoom = "Not a valid room number";
