@@ -49,8 +49,12 @@ OpenRoom ImageDocument::roomFromCache(const RoomSetCache& cache, std::int16_t ro
                                 " is not one of the 128 rooms of a room set.");
     }
     const RoomRecord bytes = cache.room(room);
-    return {cache.roomSet(), room,  roomFieldsOf(decodeRoomRecord(bytes)),
-            bytes,           bytes, cache.roomOnDisk(room)};
+    OpenRoom opened{cache.roomSet(), room,  roomFieldsOf(decodeRoomRecord(bytes)),
+                    bytes,           bytes, cache.roomOnDisk(room)};
+    if (holdsLayoutRecord(layoutNumberOf(bytes))) {
+        opened.columnsLayout = layoutNumberOf(bytes);
+    }
+    return opened;
 }
 
 void ImageDocument::rememberLayout(std::uint8_t layout, const std::filesystem::path& image) {
@@ -210,6 +214,9 @@ void ImageDocument::setRoomValue(const RoomValue& value) {
     room_->fields = value.fields;
     room_->base = value.base;
     room_->record = encodeRoomSave(value.fields, value.base);
+    if (holdsLayoutRecord(value.fields.layoutNumber)) {
+        room_->columnsLayout = value.fields.layoutNumber;
+    }
     emit roomChanged(room_->set, room_->room);
 }
 

@@ -37,6 +37,9 @@ struct OpenRoom {
     RoomRecord base;
     RoomRecord record;
     RoomRecord onDisk;
+    // The layout of columns the room had last since it was opened, if it had one: a room made a tunnel or
+    // item stash and then a normal room again gets it back.
+    std::optional<std::uint8_t> columnsLayout;
 };
 
 // What one step of the room's history swaps: the room's fields and the bytes they are encoded against.

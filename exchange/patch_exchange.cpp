@@ -4,15 +4,14 @@
 #include "document/path_text.h"
 #include "romdata/image_access.h"
 #include "romdata/image_header.h"
+#include "romdata/output_file.h"
 #include "romdata/patches/patch_files.h"
 #include "widgets/messages.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
-#include <system_error>
 
 namespace varnel {
 
@@ -49,20 +48,13 @@ std::optional<std::string_view> patchedHeaderFault(const std::filesystem::path& 
     return headerFault(header);
 }
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
-}
-
-// The format a name asks for by its extension, else the file type chosen, whose extension the name then
-// gets.
-PatchFormat chosenFormat(QString& file, const QString& nameFilter) {
+// The format a name asks for by its extension, else the file type chosen. The name stays as it is: it is the
+// name the file dialog asked about replacing, and no other file may be written in its place.
+PatchFormat chosenFormat(const QString& file, const QString& nameFilter) {
     if (const std::optional<PatchFormat> named = patchFormatOfName(toPath(file))) {
         return *named;
     }
-    const PatchFormat format = nameFilter == kPatchSaveFilters.at(1) ? PatchFormat::Bps : PatchFormat::Ips;
-    file += format == PatchFormat::Bps ? ".bps" : ".ips";
-    return format;
+    return nameFilter == kPatchSaveFilters.at(1) ? PatchFormat::Bps : PatchFormat::Ips;
 }
 
 }  // namespace
@@ -120,7 +112,7 @@ void PatchExchange::exportPatch() {
         return;
     }
     const QFileInfo shown(imageText);
-    PatchFileAnswer target =
+    const PatchFileAnswer target =
         asker_(over(), {QString::fromUtf8(kExportPatchTitle), kPatchSaveFilters,
                         shown.absolutePath() + "/" + shown.completeBaseName() + ".ips", true});
     if (target.file.isEmpty()) {
@@ -137,14 +129,11 @@ void PatchExchange::exportPatch() {
     if (!messages_.attempt(over(), [&] { patch = varnel::exportPatch(image, originalPath, format); })) {
         return;
     }
-    // Written beside and renamed over the name chosen: a failure never leaves half a patch.
-    QSaveFile out(target.file);
-    const auto size = static_cast<qint64>(patch.size());
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(reinterpret_cast<const char*>(patch.data()), size) != size || !out.commit()) {
-        out.cancelWriting();
-        messages_.show(over(), "The patch could not be written to " + target.file + ": " + out.errorString() +
-                                   ". Nothing was written.");
+    // A regular file is written beside and renamed over the name chosen, so a failure never leaves half a
+    // patch; a FIFO or a device is written into; an image is never replaced.
+    if (!messages_.attempt(over(), [&] {
+            writeOutputFile(targetPath, patch, {image, originalPath}, target.file.toStdString());
+        })) {
         return;
     }
     messages_.show(over(), "The " + QString::fromUtf8(patchFormatName(format).data()) + " patch " +

@@ -105,7 +105,7 @@ void LevelDialog::connectBoxes() {
                 LevelRecord record = open ? open->record : LevelRecord{};
                 return !open || byteIn(box) != fieldOf(record, i);
             },
-            BoxClipboard::Text);
+            BoxClipboard::Text, &document_.levelHistory());
         connect(box, &QLineEdit::textChanged, this, [this, i] { typeByte(i); });
     }
 }

@@ -10,10 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <cstring>
+#include <system_error>
 
 namespace varnel {
 
@@ -25,13 +27,7 @@ constexpr const char* kHowToSet =
 }  // namespace
 
 EmulatorDialog::EmulatorDialog(QSettings& settings, const Messages& messages, QWidget* parent)
-    : QDialog(parent),
-      settings_(settings),
-      messages_(messages),
-      launcher_([](const QString& program, const QStringList& arguments) {
-          return QProcess::startDetached(program, arguments);
-      }),
-      finder_(&findProgram) {
+    : QDialog(parent), settings_(settings), messages_(messages), finder_(&findProgram) {
     setObjectName("EmulatorDialog");
     setWindowTitle(QString::fromUtf8(kEmulatorTitle));
 
@@ -57,9 +53,17 @@ EmulatorDialog::EmulatorDialog(QSettings& settings, const Messages& messages, QW
         found_->setText(found.isEmpty() ? QString("No such emulator is found.") : "Starts " + found + ".");
     });
 
+    // A label's letter (Alt+P) leads to the box it names: the box is its buddy. The program's row is a
+    // layout, for which the form would make a label without one, showing the '&' as it is.
+    const auto label = [this](const char* text, const char* name, QLineEdit* box) {
+        auto* made = new QLabel(QString::fromUtf8(text), this);
+        made->setObjectName(name);
+        made->setBuddy(box);
+        return made;
+    };
     auto* form = new QFormLayout;
-    form->addRow("&Program:", programRow);
-    form->addRow("&Arguments:", arguments_);
+    form->addRow(label("&Program:", "Emulator_Program_Label", program_), programRow);
+    form->addRow(label("&Arguments:", "Emulator_Arguments_Label", arguments_), arguments_);
     auto* hint =
         new QLabel("%f stands for the image, as one argument; without it the image comes last.", this);
     hint->setWordWrap(true);
@@ -113,6 +117,13 @@ QString EmulatorDialog::notFound(const Emulator& emulator) const {
 }
 
 void EmulatorDialog::playTest(const std::filesystem::path& image, bool unsavedEdits) {
+    // A sentence about an earlier start never stands beside a start that fails.
+    emit status(QString());
+    // An image opened by a relative name (from the command line) is named whole: the emulator may start in
+    // another folder, and keeps the name in its own list of recent games.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(image, error);
+    const std::filesystem::path played = error ? image : absolute;
     const Emulator emulator = readEmulator(settings_);
     const QString program = resolveEmulator(emulator, finder_);
     if (program.isEmpty()) {
@@ -120,21 +131,49 @@ void EmulatorDialog::playTest(const std::filesystem::path& image, bool unsavedEd
         return;
     }
     const std::optional<QStringList> arguments =
-        emulatorArguments(emulator.arguments, QFile::decodeName(QByteArray::fromStdString(image.string())));
+        emulatorArguments(emulator.arguments, QFile::decodeName(QByteArray::fromStdString(played.string())));
     if (!arguments) {
         messages_.show(parentWidget(), "The emulator's arguments leave a quote open: " + emulator.arguments +
                                            "\nMend them under Tools > Emulator....");
         return;
     }
-    if (!launcher_(program, *arguments)) {
-        messages_.show(parentWidget(), "The emulator " + program +
-                                           " could not be started with the arguments " +
-                                           arguments->join(' ') + ". " + QString::fromUtf8(kHowToSet));
-        return;
+    const QString shown = pathText(played);
+    emit status("Starting " + program + " on " + shown + "...");
+    auto* start = new EmulatorStart(program, *arguments, this);
+    connect(start, &EmulatorStart::decided, this, [=, this](EmulatorOutcome outcome) {
+        start->deleteLater();
+        if (outcome.ok()) {
+            emit status(unsavedEdits ? "The emulator shows " + shown +
+                                           " as saved: the edits not saved yet are not in it."
+                                     : "The emulator shows " + shown + ".");
+            return;
+        }
+        emit status(QString());
+        messages_.show(parentWidget(), failedStart(program, *arguments, outcome));
+    });
+}
+
+QString EmulatorDialog::failedStart(const QString& program, const QStringList& arguments,
+                                    const EmulatorOutcome& outcome) {
+    const QString started = "The emulator " + program + ", started with the arguments " + arguments.join(' ');
+    switch (outcome.kind) {
+        case EmulatorOutcome::Kind::NotStarted:
+            return "The emulator " + program + " could not be started with the arguments " +
+                   arguments.join(' ') + ": " + QString::fromLocal8Bit(std::strerror(outcome.value)) + ". " +
+                   QString::fromUtf8(kHowToSet);
+        case EmulatorOutcome::Kind::Failed:
+            return started + ", ended at once with the failure status " + QString::number(outcome.value) +
+                   ", so it shows nothing. Check the arguments under Tools > Emulator..., or start it from a "
+                   "terminal to read what it says.";
+        case EmulatorOutcome::Kind::Killed:
+            return started + ", was ended at once by signal " + QString::number(outcome.value) + " (" +
+                   QString::fromLocal8Bit(strsignal(outcome.value)) +
+                   "), so it shows nothing. Start it from a terminal to read what it says.";
+        case EmulatorOutcome::Kind::Running:
+        case EmulatorOutcome::Kind::EndedWell:
+            break;
     }
-    emit status(unsavedEdits ? "The emulator shows " + pathText(image) +
-                                   " as saved: the edits not saved yet are not in it."
-                             : "The emulator shows " + pathText(image) + ".");
+    return {};
 }
 
 }  // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playtest/emulator_command.h"
+#include "playtest/emulator_start.h"
 
 #include <QDialog>
 
@@ -22,20 +23,17 @@ class EmulatorDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Starts `program` with `arguments`, detached, never through a shell; false when it could not be started.
-    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
-
     EmulatorDialog(QSettings& settings, const Messages& messages, QWidget* parent);
 
     // Shows the setting as stored and lets the user change it; OK stores what is typed when it can be used.
     void editSetting();
 
-    // Starts the emulator on `image`. With `unsavedEdits`, the status bar says that the emulator shows the
-    // file without them; no question is asked. An emulator that is not found or does not start is told in a
-    // message saying what was tried and how to set one.
+    // Starts the emulator on `image`, named by its absolute path, detached. Once it has run a second (or
+    // ended well within it) the status bar says what it shows, and with `unsavedEdits` that the edits not
+    // saved are not in it; no question is asked. An emulator that is not found, does not start, or ends
+    // within the second with a failure is told in a message with what was tried, and its status.
     void playTest(const std::filesystem::path& image, bool unsavedEdits);
 
-    void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     void setFinder(std::function<QString(const QString&)> finder) { finder_ = std::move(finder); }
 
     QLineEdit* programBox() const { return program_; }
@@ -51,13 +49,14 @@ public slots:
 private:
     void browse();
     QString notFound(const Emulator& emulator) const;
+    static QString failedStart(const QString& program, const QStringList& arguments,
+                               const EmulatorOutcome& outcome);
 
     QSettings& settings_;
     const Messages& messages_;
     QLineEdit* program_ = nullptr;
     QLineEdit* arguments_ = nullptr;
     QLabel* found_ = nullptr;
-    Launcher launcher_;
     std::function<QString(const QString&)> finder_;
 };
 

@@ -194,7 +194,10 @@ void LayoutDialog::enterNormalMode(std::uint8_t layoutNumber) {
 }
 
 void LayoutDialog::enterSpecialMode(std::uint8_t layoutNumber) {
-    RoomNumber->setText("00");
+    // A room that had columns since it was opened is offered them back, should the user choose "Normal".
+    const auto& open = document_.openRoom();
+    const std::uint8_t had = open && open->columnsLayout ? *open->columnsLayout : 0;
+    RoomNumber->setText(QString::fromStdString(byteToHex(had)));
     // A number refused later in this opening goes back to the number shown now, not to one of an opening
     // before.
     openingLayout_ = RoomNumber->text();

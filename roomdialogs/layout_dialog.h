@@ -34,7 +34,8 @@ public:
     // Prepares the dialog as a click on the room's columns opens it: on the room's layout, or on "00" for a
     // number that names no layout, previewed. Reads the image and throws ImageError if it cannot.
     void enterNormalMode(std::uint8_t layoutNumber);
-    // As a click on the tunnel (0x3E) or item-stash (0x3F) picture opens it: that picture, and "00".
+    // As a click on the tunnel (0x3E) or item-stash (0x3F) picture opens it: that picture, and the layout
+    // the room had last since it was opened, or "00" for a room that had none.
     void enterSpecialMode(std::uint8_t layoutNumber);
 
     // The number a refused entry goes back to: the one the dialog opened on.

@@ -67,7 +67,7 @@ void RoomProperties::connectControls() {
                 const auto& open = document_.openRoom();
                 return open && typedByte(box->text()) != open->fields.*field;
             },
-            BoxClipboard::Text);
+            BoxClipboard::Text, &document_.roomHistory());
     };
     unsent(Tunnel_Exit1, &RoomFields::tunnelExit1);
     unsent(Tunnel_Exit2, &RoomFields::tunnelExit2);
@@ -78,7 +78,7 @@ void RoomProperties::connectControls() {
                 const auto& open = document_.openRoom();
                 return open && box->text() != QString::number(open->fields.*field);
             },
-            BoxClipboard::Text);
+            BoxClipboard::Text, &document_.roomHistory());
     };
     colour(Ocolor, &RoomFields::outerColour);
     colour(Icolor, &RoomFields::innerColour);

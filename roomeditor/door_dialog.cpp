@@ -103,6 +103,8 @@ std::optional<DoorType> DoorDialog::choose(Side side, DoorType current) {
     clearOptions();
     const std::optional<DoorKind> kind = doorKindOf(current);
     option(kind)->setChecked(true);
+    // The keys start on the side's door, as it is: the arrow keys choose from there, Enter keeps it.
+    option(kind)->setFocus(Qt::OtherFocusReason);
     if (kind == DoorKind::FakeWall) {
         // As the side stands now, so that "OK" without a change keeps it.
         SoundCheck->setEnabled(true);

@@ -5,9 +5,12 @@
 #include "widgets/picture_box.h"
 #include "widgets/window_caption.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace varnel {
 
@@ -16,7 +19,30 @@ RoomEditor::RoomEditor(ImageDocument& document, const Messages& messages,
     : document_(document), messages_(messages), pictures_(pictures), doors_(doors) {
     setObjectName("RoomEditor");
     setWindowTitle(QString::fromUtf8(kRoomEditorBlankTitle));
-    setFixedSize(642, 472);
+    // The room is pixel art at fixed places. On a screen too small for the whole window (642 x 472 at a
+    // scale of 2 takes more than a 1280 x 1024 screen) the window opens smaller and scrolls; it never grows
+    // beyond the room.
+    room_ = new QWidget;
+    room_->setObjectName("RoomCanvas");
+    room_->setFixedSize(kRoomEditorSize);
+    room_->installEventFilter(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("RoomScroll");
+    scroll_->setAccessibleName("Room");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(room_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    setMaximumSize(kRoomEditorSize);
+    resize(kRoomEditorSize);
+    // The control that takes the focus is scrolled into view, whether the Tab key or an arrow took it there.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && room_->isAncestorOf(now)) {
+            scroll_->ensureWidgetVisible(now, 8, 8);
+        }
+    });
     // A click on the room's pictures takes the keyboard focus into the window itself, out of the jump box,
     // so that the Edit keys that follow act on the room.
     setFocusPolicy(Qt::ClickFocus);
@@ -55,6 +81,7 @@ void RoomEditor::showOpenRoom() {
         return;
     }
     const bool anotherLayout = anotherRoom || layout != layoutNumberOf(drawnRecord_) || codes != drawnCodes_;
+    const std::optional<RoomPart> focused = focusedPart();
     const std::int16_t room = open->room;
     if (anotherRoom) {
         // The jump box keeps what the user typed until another room is shown.
@@ -76,11 +103,34 @@ void RoomEditor::showOpenRoom() {
         drawLayout(open->record);
     }
     drawDoors(open->record);
+    if (anotherRoom) {
+        coveredColumn_ = 0;
+    }
+    if (focused) {
+        keepFocusOn(*focused);
+    }
     shownSet_ = open->set;
     shownRoom_ = open->room;
     drawnRecord_ = open->record;
     drawnModified_ = modified;
     drawnCodes_ = codes;
+}
+
+QSize RoomEditor::sizeHint() const {
+    return kRoomEditorSize;
+}
+
+// Enough to find the way around the room with the scroll bars.
+QSize RoomEditor::minimumSizeHint() const {
+    return kRoomEditorSize / 4;
+}
+
+bool RoomEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == room_ && event->type() == QEvent::Paint) {
+        paintRoom(static_cast<QPaintEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RoomEditor::closeEvent(QCloseEvent* event) {

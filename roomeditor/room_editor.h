@@ -6,15 +6,18 @@
 #include "romdata/room_record.h"
 #include "romdata/side.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace varnel {
 
@@ -41,6 +44,9 @@ public:
     // Puts the keyboard in "Jump to room", its number selected as Tab leaves it, so that a number typed
     // replaces it: where the user goes on from a room just opened.
     void focusJumpBox();
+    // The room at its one size; on a screen too small for it the window may be smaller and scrolls.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user clicked the room's columns (0), or its tunnel (0x3E) or item-stash (0x3F) picture.
@@ -49,7 +55,8 @@ signals:
     void closing();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Draws the room under the pictures of its canvas.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
@@ -65,6 +72,7 @@ private slots:
 private:
     void buildRoom();
     void buildControls();
+    void paintRoom(QPaintEvent* event);
     void connectControls();
     void drawLayout(const RoomRecord& record);
     void drawDoors(const RoomRecord& record);
@@ -75,6 +83,20 @@ private:
     void setKeyboardOrder();
     // Gives the focus to what a side shows now: its door, else its wall.
     void focusSide(Side side);
+    PictureBox* shownOnSide(Side side);
+
+    // A part of the room that can hold the keyboard focus, whatever picture it shows at the moment: a side
+    // (its door or its wall), a column, or the whole room of a tunnel or item stash.
+    struct RoomPart {
+        enum class Kind { Side, Column, FullRoom };
+        Kind kind = Kind::Side;
+        int index = 0;  // the side's index, or the column's
+    };
+    // The part whose picture holds the window's focus, if one does.
+    std::optional<RoomPart> focusedPart() const;
+    // After the room was drawn anew: the focus goes to the picture the part shows now, so that it never falls
+    // through to a control beyond the room (a direction button, whose Space would leave the room).
+    void keepFocusOn(const RoomPart& part);
 
     ImageDocument& document_;
     const Messages& messages_;
@@ -85,8 +107,11 @@ private:
     RoomRecord drawnRecord_;       // its bytes, modified mark and layout columns as drawn
     bool drawnModified_ = false;
     LayoutColumns drawnCodes_{};
+    int coveredColumn_ = 0;  // the column the focus left for a full-room picture, to go back to
     RoomPainter roomPainter_;
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* room_ = nullptr;  // every control at its place in the room, under the scroll area
     PictureBox* ItemStashPic = nullptr;
     PictureBox* TunnelPic = nullptr;
     std::array<std::array<PictureBox*, 5>, 4> doorPictures_{};  // by side, then door kind
@@ -100,6 +125,9 @@ private:
     std::array<PictureBox*, 4> walls_{};  // N_Wall, S_Wall, E_Wall, W_Wall by side
     std::array<PictureBox*, 12> Column{};
 };
+
+// The room editor's client area, where every picture and control has its place.
+inline constexpr QSize kRoomEditorSize(642, 472);
 
 inline constexpr const char* kRoomSaved = "Room Saved!";
 inline constexpr const char* kJumpNotAValidRoom = "Not a valid room number";

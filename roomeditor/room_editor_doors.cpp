@@ -58,15 +58,4 @@ void RoomEditor::changeDoor(Side side, DoorType current) {
     focusSide(side);
 }
 
-// The picture clicked made way for the dialog, and the focus with it: it goes back to the side.
-void RoomEditor::focusSide(Side side) {
-    for (const DoorKind kind : artwork::kDoorKinds) {
-        if (!doorPicture(side, kind)->isHidden()) {
-            doorPicture(side, kind)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    walls_[sideIndex(side)]->setFocus(Qt::OtherFocusReason);
-}
-
 }  // namespace varnel

@@ -59,7 +59,8 @@ PictureBox*& RoomEditor::doorPicture(Side side, DoorKind kind) {
 // over everything.
 void RoomEditor::buildRoom() {
     const auto wall = [&](Side side, const char* name) {
-        PictureBox* box = makePicture(this, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
+        PictureBox* box =
+            makePicture(room_, name, geometry::wallBox(side), text(sideCaption(side)) + " wall");
         box->setAccessibleDescription("The " + text(sideCaption(side)).toLower() +
                                       " side is a plain wall. Enter or Space chooses a door for it.");
         box->setPixmap(artwork::wallPicture(side));
@@ -70,14 +71,14 @@ void RoomEditor::buildRoom() {
     wall(Side::South, "S_Wall");
     for (int i = 0; i < static_cast<int>(Column.size()); ++i) {
         Column[static_cast<std::size_t>(i)] = makePicture(
-            this, QString("Column(%1)").arg(i), geometry::columnBox(i), QString("Column %1").arg(i + 1));
+            room_, QString("Column(%1)").arg(i), geometry::columnBox(i), QString("Column %1").arg(i + 1));
     }
     wall(Side::East, "E_Wall");
     wall(Side::West, "W_Wall");
 }
 
 void RoomEditor::buildControls() {
-    lblJumpTo = new QLabel("Jump to room: ", this);
+    lblJumpTo = new QLabel("Jump to room: ", room_);
     lblJumpTo->setObjectName("lblJumpTo");
     lblJumpTo->setGeometry(24, 16, 81, 17);
     // The whole caption within its 81 pixels, whatever the system font.
@@ -86,25 +87,26 @@ void RoomEditor::buildControls() {
         font.setPointSizeF(font.pointSizeF() - 0.5);
     }
     lblJumpTo->setFont(font);
-    RoomNoText = new QLineEdit(this);
+    RoomNoText = new QLineEdit(room_);
     RoomNoText->setObjectName("RoomNoText");
     RoomNoText->setMaxLength(2);
     RoomNoText->setGeometry(112, 16, 41, 19);
     lblJumpTo->setBuddy(RoomNoText);
     // The box is for going to another room: the Edit keys in it act on the room on screen.
     shareEditKeys(
-        RoomNoText, [box = RoomNoText] { return box->isModified(); }, BoxClipboard::Record);
-    JumpButton = makeButton(this, "JumpButton", "Go", {168, 16, 33, 25});
-    East_Button = makeButton(this, "East_Button", "Right", {584, 216, 41, 33});
-    West_Button = makeButton(this, "West_Button", "Left", {16, 208, 41, 33});
-    South_Button = makeButton(this, "South_Button", "Down", {304, 416, 41, 33});
-    North_Button = makeButton(this, "North_Button", "Up", {304, 8, 41, 33});
+        RoomNoText, [box = RoomNoText] { return box->isModified(); }, BoxClipboard::Record,
+        &document_.roomHistory());
+    JumpButton = makeButton(room_, "JumpButton", "Go", {168, 16, 33, 25});
+    East_Button = makeButton(room_, "East_Button", "Right", {584, 216, 41, 33});
+    West_Button = makeButton(room_, "West_Button", "Left", {16, 208, 41, 33});
+    South_Button = makeButton(room_, "South_Button", "Down", {304, 416, 41, 33});
+    North_Button = makeButton(room_, "North_Button", "Up", {304, 8, 41, 33});
 
     for (const Side side : {Side::East, Side::West, Side::South, Side::North}) {
         for (const DoorKind kind : artwork::kDoorKinds) {
             const QString name =
                 QString("D%1_%2").arg(QChar(sideLetter(side))).arg(text(doorKindSuffix(kind)));
-            PictureBox* box = makePicture(this, name, geometry::doorBox(side),
+            PictureBox* box = makePicture(room_, name, geometry::doorBox(side),
                                           text(sideCaption(side)) + " door: " + text(doorKindCaption(kind)));
             box->setPixmap(artwork::doorPicture(side, kind));
             box->setAccessibleDescription("The " + text(sideCaption(side)).toLower() +
@@ -115,11 +117,11 @@ void RoomEditor::buildControls() {
             doorPicture(side, kind) = box;
         }
     }
-    TunnelPic = makePicture(this, "TunnelPic", geometry::fullRoomBox(), "Tunnel");
+    TunnelPic = makePicture(room_, "TunnelPic", geometry::fullRoomBox(), "Tunnel");
     TunnelPic->setPixmap(artwork::tunnelPicture());
     TunnelPic->setAccessibleDescription("The room is a tunnel. Enter or Space chooses its layout.");
     TunnelPic->hide();
-    ItemStashPic = makePicture(this, "ItemStashPic", geometry::fullRoomBox(), "Item Stash");
+    ItemStashPic = makePicture(room_, "ItemStashPic", geometry::fullRoomBox(), "Item Stash");
     ItemStashPic->setPixmap(artwork::itemStashPicture());
     ItemStashPic->setAccessibleDescription("The room is an item stash. Enter or Space chooses its layout.");
     ItemStashPic->hide();
@@ -155,8 +157,7 @@ void RoomEditor::setKeyboardOrder() {
 // The room is drawn by the one room painter, from what the boxes show: the pictures the columns hold, the
 // door picture shown on each side (none while the door dialog asks for that side) and the full-room picture
 // shown, so that the map and this window draw a room alike.
-void RoomEditor::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
+void RoomEditor::paintRoom(QPaintEvent* event) {
     RoomLook look;
     for (std::size_t i = 0; i < Column.size(); ++i) {
         look.columns[i] = Column[i]->pixmap();
@@ -173,7 +174,7 @@ void RoomEditor::paintEvent(QPaintEvent* event) {
     } else if (!ItemStashPic->isHidden()) {
         look.fullRoom = RoomLook::FullRoom::ItemStash;
     }
-    QPainter painter(this);
+    QPainter painter(room_);
     painter.setClipRegion(event->region());
     roomPainter_.paint(painter, geometry::fullRoomBox().box, look);
 }
@@ -214,18 +215,11 @@ void RoomEditor::drawDoors(const RoomRecord& record) {
     const std::optional<DoorTypes> doors = decodeRoomRecord(record).doors;
     for (const Side side : kSides) {
         const std::optional<DoorKind> shown = doors ? doorKindOf(doorOn(*doors, side)) : std::nullopt;
-        PictureBox* door = nullptr;
-        for (const DoorKind kind : artwork::kDoorKinds) {
-            PictureBox* picture = doorPicture(side, kind);
-            picture->setVisible(shown == kind);
-            door = shown == kind ? picture : door;
-        }
         // A wall under a door, or in a tunnel or item stash, does nothing when clicked: it takes no focus.
-        PictureBox* wall = walls_[sideIndex(side)];
-        if (door != nullptr && wall->hasFocus()) {
-            door->setFocus(Qt::OtherFocusReason);
+        walls_[sideIndex(side)]->setFocusPolicy(doors.has_value() && !shown ? Qt::StrongFocus : Qt::NoFocus);
+        for (const DoorKind kind : artwork::kDoorKinds) {
+            doorPicture(side, kind)->setVisible(shown == kind);
         }
-        wall->setFocusPolicy(doors.has_value() && door == nullptr ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -88,12 +90,58 @@ void Windows::show(QWidget& window) {
                     declaration.firstPlace(*frame);
                 }
             }
+            // Whatever its first place asked for, it opens where the user can see it.
+            keepFrameOnScreen();
+            keepInWorkspace(*frame);
         }
         frame->show();
         frame->raise();
         workspace_.setActiveSubWindow(frame);
     }
     window.show();
+}
+
+namespace {
+
+// The place of `size` at `at`, moved in from the edges of `area` it crosses, as far as it fits.
+QPoint movedInside(QPoint at, QSize size, const QRect& area) {
+    return {std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())),
+            std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height()))};
+}
+
+}  // namespace
+
+void Windows::keepFrameOnScreen() {
+    QWidget* frame = workspace_.window();
+    const QScreen* screen = frame->screen();
+    if (screen == nullptr || frame->isMaximized() || frame->isFullScreen()) {
+        return;
+    }
+    // The window system's border and title around the frame's own area.
+    const QSize border = frame->frameGeometry().size() - frame->size();
+    const QRect free = screen->availableGeometry();
+    const QSize size = frame->size().boundedTo(free.size() - border).expandedTo(frame->minimumSize());
+    if (size != frame->size()) {
+        frame->resize(size);
+    }
+    const QPoint at = frame->frameGeometry().topLeft();
+    const QPoint inside = movedInside(at, size + border, free);
+    if (inside != at) {
+        frame->move(inside);
+    }
+}
+
+void Windows::keepInWorkspace(QMdiSubWindow& frame) {
+    const QRect area(QPoint(0, 0), workspace_.viewport()->size());
+    const QSize least = frame.minimumSizeHint();
+    // A window too large for the workspace that can show itself in part (the room editor scrolls) opens as
+    // large as the workspace; a window that cannot stays whole.
+    if ((frame.width() > area.width() || frame.height() > area.height()) &&
+        (least.width() < frame.width() || least.height() < frame.height())) {
+        frame.setMinimumSize(least.boundedTo(frame.size()));
+        frame.resize(frame.size().boundedTo(area.size()).expandedTo(frame.minimumSize()));
+    }
+    frame.move(movedInside(frame.pos(), frame.size(), area));
 }
 
 void Windows::hide(QWidget& window) {

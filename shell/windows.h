@@ -77,6 +77,10 @@ private:
     QWidget* existing(std::type_index type) const;
     const WindowDeclaration& declarationOf(std::type_index type) const;
     void addToWorkspace(QWidget& window, Placement placement);
+    // The frame inside the free area of its screen, and a window of the workspace inside the workspace:
+    // smaller, where it can show itself in part, and moved in from the edges it crosses.
+    void keepFrameOnScreen();
+    void keepInWorkspace(QMdiSubWindow& frame);
 
     QMdiArea& workspace_;
     std::vector<WindowDeclaration> declarations_;

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
+#include <QUndoStack>
 
 #include <utility>
 
@@ -19,8 +21,13 @@ bool isCtrlY(const QKeyEvent* key) {
 // the key.
 class EditKeys : public QObject {
 public:
-    EditKeys(QLineEdit* box, std::function<bool()> holdsUnsentTyping, BoxClipboard clipboard)
-        : QObject(box), box_(box), holdsUnsentTyping_(std::move(holdsUnsentTyping)), clipboard_(clipboard) {}
+    EditKeys(QLineEdit* box, std::function<bool()> holdsUnsentTyping, BoxClipboard clipboard,
+             const QUndoStack* history)
+        : QObject(box),
+          box_(box),
+          holdsUnsentTyping_(std::move(holdsUnsentTyping)),
+          clipboard_(clipboard),
+          history_(history) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -42,7 +49,11 @@ protected:
             }
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (isCtrlY(key) && box_->isRedoAvailable()) {
+            if (key->matches(QKeySequence::Undo) && ownerOf(key) == Owner::Box && history_) {
+                // The window's steps taken back from here on were taken back after this typing.
+                stepAtBoxUndo_ = history_->index();
+            }
+            if (isCtrlY(key) && ownerOf(key) == Owner::Box) {
                 box_->redo();
                 return true;
             }
@@ -58,7 +69,7 @@ private:
             return box_->isUndoAvailable() && holdsUnsentTyping_() ? Owner::Box : Owner::Window;
         }
         if (key->matches(QKeySequence::Redo) || isCtrlY(key)) {
-            return box_->isRedoAvailable() ? Owner::Box : Owner::Window;
+            return box_->isRedoAvailable() && !windowUndidSince() ? Owner::Box : Owner::Window;
         }
         if (key->matches(QKeySequence::Copy)) {
             return box_->hasSelectedText() ? Owner::Box : Owner::Window;
@@ -69,15 +80,24 @@ private:
         return Owner::Unconcerned;
     }
 
+    // Whether the window has steps to make again that were taken back after the box's typing last was: those
+    // come first, as the last taken back.
+    bool windowUndidSince() const {
+        return history_ && history_->canRedo() && history_->index() < stepAtBoxUndo_;
+    }
+
     QLineEdit* box_;
     std::function<bool()> holdsUnsentTyping_;
     BoxClipboard clipboard_;
+    QPointer<const QUndoStack> history_;
+    int stepAtBoxUndo_ = -1;
 };
 
 }  // namespace
 
-void shareEditKeys(QLineEdit* box, std::function<bool()> holdsUnsentTyping, BoxClipboard clipboard) {
-    box->installEventFilter(new EditKeys(box, std::move(holdsUnsentTyping), clipboard));
+void shareEditKeys(QLineEdit* box, std::function<bool()> holdsUnsentTyping, BoxClipboard clipboard,
+                   const QUndoStack* history) {
+    box->installEventFilter(new EditKeys(box, std::move(holdsUnsentTyping), clipboard, history));
 }
 
 }  // namespace varnel

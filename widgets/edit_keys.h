@@ -3,6 +3,7 @@
 #include <functional>
 
 class QLineEdit;
+class QUndoStack;
 
 namespace varnel {
 
@@ -14,11 +15,13 @@ enum class BoxClipboard { Text, Record };
 // Shares the Edit keys of a text box in an editing window between the box and the window's Edit items, as a
 // user expects of any text box in an editor:
 // - Ctrl+Z takes back what is typed in the box and not yet sent to the document first (`holdsUnsentTyping`),
-//   then the window's steps; Ctrl+Shift+Z and Ctrl+Y make the box's typing again while it has any to make
-//   again, then the window's steps.
+//   then the window's steps; Ctrl+Shift+Z and Ctrl+Y make again what was taken back last first: the
+//   window's steps taken back after the box's typing (`history` tells), then the box's typing, then the
+//   window's steps.
 // - Ctrl+C copies the box's selected text, else the window's record.
 // - Ctrl+V pastes into the box (BoxClipboard::Text) or the window's record (BoxClipboard::Record).
 // Without this a box claims every one of these keys for itself, and with nothing to do they die there.
-void shareEditKeys(QLineEdit* box, std::function<bool()> holdsUnsentTyping, BoxClipboard clipboard);
+void shareEditKeys(QLineEdit* box, std::function<bool()> holdsUnsentTyping, BoxClipboard clipboard,
+                   const QUndoStack* history = nullptr);
 
 }  // namespace varnel

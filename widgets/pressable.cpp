@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kPressable = "varnelPressable";
 
-// What a screen reader is told of a pressable picture: what it was told before, an image (a label's picture)
-// or a frame (a grid cell), with its name and description, and now the Press action beside the focus action
-// every widget has.
+// What a screen reader is told of a pressable picture: an image (a label's picture) or a button (a grid
+// cell, which is nothing but something to press), with its name and description, and the Press action beside
+// the focus action every widget has. A cell told as a frame is passed over by screen readers as decoration.
 class PressableAccessible : public QAccessibleWidget {
 public:
     explicit PressableAccessible(QWidget* picture) : QAccessibleWidget(picture) {}
@@ -29,7 +29,7 @@ public:
         if (const auto* label = qobject_cast<const QLabel*>(widget())) {
             return label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
         }
-        return QAccessible::Border;
+        return QAccessible::Button;
     }
 
     QStringList actionNames() const override {

@@ -41,7 +41,7 @@ def room_grid(d, main):
 
 
 def room_cell(d, main, room):
-    return d.find(room_grid(d, main), "frame", f"Room {room}")
+    return d.find(room_grid(d, main), "push button", f"Room {room}")
 
 
 def select_room(d, main, room, previous=None):

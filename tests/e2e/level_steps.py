@@ -29,7 +29,7 @@ def edit_level(d, main, original, quest, level, boss_room, map_cell):
     map_offset = level_field(quest, level, LEVEL_MAP + column)
     was_set = bool(original[map_offset] & (0x80 >> row))
     d.click(d.find(dialog, "page tab", "Dungeon Map Display"))
-    cell = d.find(dialog, "frame", f"Map {map_cell:02X}")
+    cell = d.find(dialog, "push button", f"Map {map_cell:02X}")
     d.wait_colour(cell, GREEN if was_set else BLUE)
     d.click(cell)
     d.wait_colour(cell, BLUE if was_set else GREEN)

@@ -5,14 +5,18 @@
 
 #include "tests/gui/room_editor_fixture.h"
 
+#include "levels/level_dialog.h"
 #include "widgets/pressable.h"
 #include "widgets/room_cell.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 
@@ -183,9 +187,6 @@ TEST_F(AccessibilityTest, PressOnAPictureClicksIt) {
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->actionInterface(), nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), "Room 35");
-    // A screen reader knows the cell by the role it always had, a frame's; the action is what is new.
-    QFrame plain;
-    EXPECT_EQ(cell->role(), QAccessible::queryAccessibleInterface(&plain)->role());
     EXPECT_FALSE(cell->text(QAccessible::Description).isEmpty());
 
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -193,6 +194,86 @@ TEST_F(AccessibilityTest, PressOnAPictureClicksIt) {
 
     EXPECT_EQ(grid().selectedRoom(), 0x35);
     EXPECT_EQ(grid().cell(0x35)->color(), kCellGreen);
+}
+
+// A cell of the room grid or the level map is something to press, and a screen reader must say so: a frame,
+// as Qt calls a plain QFrame, is passed over as decoration.
+TEST_F(AccessibilityTest, GridCellsAreButtonsToAScreenReader) {
+    openRom(image);
+    std::vector<QWidget*> cells = {grid().cell(0x00), grid().cell(0x35), grid().cell(0x7F)};
+    LevelDialog& level = app.window<LevelDialog>();
+    cells.push_back(level.cell(0x00));
+    cells.push_back(level.cell(0x7F));
+    for (QWidget* cell : cells) {
+        SCOPED_TRACE(cell->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(cell);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+        ASSERT_NE(face->actionInterface(), nullptr);
+        EXPECT_TRUE(
+            face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+}
+
+// Whether a label's text marks a letter with '&' (as "&Program:" does), which only a label with a buddy
+// shows as the underlined letter of a key; without one the '&' shows as it is and the key does nothing.
+bool hasMnemonic(const QLabel& label) {
+    const bool rich = label.textFormat() == Qt::RichText ||
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    return !rich && !QKeySequence::mnemonic(label.text()).isEmpty();
+}
+
+// Every label of every window that marks a letter has a buddy to lead to, in the same window, that can take
+// the focus.
+TEST_F(AccessibilityTest, EveryLabelWithAKeyLetterLeadsToItsControl) {
+    openRoom(1, 0x22);
+    std::vector<QWidget*> windows = app.everyWindow();
+    windows.insert(windows.begin(), &frame());
+    QStringList faults;
+    int lettered = 0;
+    for (QWidget* window : windows) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (!hasMnemonic(*label)) {
+                continue;
+            }
+            ++lettered;
+            const QString where = window->objectName() + ": label \"" + label->text() + "\"";
+            const QWidget* buddy = label->buddy();
+            if (buddy == nullptr) {
+                faults << where + " has no buddy";
+            } else if (buddy->window() != label->window() || buddy->focusPolicy() == Qt::NoFocus) {
+                faults << where + " leads to " + buddy->objectName() + ", which cannot take its focus";
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_GE(lettered, 2) << "the emulator's two labels at least";
+}
+
+// Tools > Emulator...: Alt and the labels' letters go to their boxes, as the underlined letters promise.
+TEST_F(AccessibilityTest, TheEmulatorsLabelLettersLeadToTheirBoxes) {
+    openRom(image);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QStringList focused;
+    whenModal([&](QWidget* modal) {
+        ASSERT_NE(modal, nullptr);
+        QTRY_VERIFY(modal->isActiveWindow());
+        for (const Qt::Key letter : {Qt::Key_A, Qt::Key_P, Qt::Key_A}) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, letter, Qt::AltModifier);
+            focused << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
+                                                               : QString("<none>"));
+        }
+        auto* program = modal->findChild<QLabel*>("Emulator_Program_Label");
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->buddy(), modal->findChild<QLineEdit*>("Emulator_Program"));
+        modal->findChild<QPushButton*>("Emulator_Cancel")->click();
+    });
+    action("Emulator_Menu")->trigger();
+    EXPECT_EQ(focused, QStringList({"Emulator_Arguments", "Emulator_Program", "Emulator_Arguments"}));
 }
 
 }  // namespace

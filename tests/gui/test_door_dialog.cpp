@@ -49,6 +49,8 @@ protected:
                 return;
             }
             seen = look(modal);
+            focusedOnOpening =
+                modal->focusWidget() != nullptr ? modal->focusWidget()->objectName() : QString();
             if (option != nullptr) {
                 press(modal->findChild<QRadioButton*>(option));
             }
@@ -63,6 +65,8 @@ protected:
         QApplication::processEvents();
         return seen;
     }
+
+    QString focusedOnOpening;  // the control the keys started on when the dialog last opened
 };
 
 TEST_F(DoorDialogTest, DialogHasItsOptionsAndNoCloseButton) {
@@ -143,6 +147,7 @@ TEST_F(DoorDialogTest, ClickedSidePresetsTheDialogAndOkKeepsTheChoice) {
         EXPECT_EQ(opened->option, c.opened.option);
         EXPECT_EQ(opened->soundEnabled, c.opened.soundEnabled);
         EXPECT_EQ(opened->soundChecked, c.opened.soundChecked);
+        EXPECT_EQ(focusedOnOpening, c.opened.option) << "the keys start on the side's door as it is";
         EXPECT_FALSE(doors().isVisible());
         for (int slot = 0; slot < 4; ++slot) {
             EXPECT_EQ(door(static_cast<std::int16_t>(slot)), slot == c.slot ? c.value : others[slot])
@@ -168,6 +173,47 @@ TEST_F(DoorDialogTest, FakeWallOpensWithTheSoundItHasNow) {
     ASSERT_TRUE(afterLayout);
     EXPECT_TRUE(afterLayout->soundChecked);
     EXPECT_EQ(door(1), 0x08);
+}
+
+// From the keyboard alone: Tab to a wall, Space opens the dialog on "Wall" with the focus there, Down moves
+// to "Fake Wall" and chooses it, Enter confirms.
+TEST_F(DoorDialogTest, TheKeysChooseFromTheDoorTheSideHas) {
+    patchRoom(1, 0x40, {0x24, 0x24, 0, 5, 0, 0});
+    openRoom(1, 0x40);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QTest::mouseClick(inEditor("RoomNoText"), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), inEditor("N_Wall"));
+    QString first;
+    QString afterDown;
+    whenModal([&](QWidget* modal) {
+        // Only "OK" leaves the dialog: it is pressed whatever the checks found.
+        auto* ok = doors().findChild<QPushButton*>("okButton");
+        const auto name = [](const QWidget* w) { return w != nullptr ? w->objectName() : QString("<none>"); };
+        EXPECT_EQ(modal, &doors());
+        if (!QTest::qWaitFor([&] { return modal->isActiveWindow(); })) {
+            ADD_FAILURE() << "the dialog never became the active window";
+            ok->click();
+            return;
+        }
+        first = name(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        afterDown = name(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (doors().isVisible()) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            ok->click();
+        }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(first, "DW");
+    EXPECT_EQ(afterDown, "DF");
+    EXPECT_FALSE(doors().isVisible());
+    EXPECT_EQ(door(0), 0x60) << "a silent fake wall: \"Play Sound\" starts clear";
+    EXPECT_EQ(visibleDoors(), QStringList({"DN_SE"}));
 }
 
 TEST_F(DoorDialogTest, WallUnderADoorPictureDoesNothing) {

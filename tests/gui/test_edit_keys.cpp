@@ -129,6 +129,59 @@ TEST_F(EditKeysTest, CtrlZTakesBackAnExitBeingTypedBeforeTheRoomsSteps) {
     EXPECT_EQ(shownRecord(), withItem);
 }
 
+// An edit of the room, typing in a box, then Ctrl+Z twice takes back the typing and then the edit; a redo
+// makes again what was taken back last first: the edit, and only then the typing.
+TEST_F(EditKeysTest, RedoMakesAgainFirstWhatWasTakenBackLast) {
+    const struct Case {
+        const char* name;
+        demo::DemoRoom room;
+        bool inEditor;  // the box is the room editor's, else the room properties'
+        const char* box;
+        const char* typed;
+        QKeySequence redo;
+    } cases[] = {
+        {"Jump to room, Ctrl+Y", {1, 0x22}, true, "RoomNoText", "4", kRedoY},
+        {"Jump to room, Ctrl+Shift+Z", {1, 0x22}, true, "RoomNoText", "4", kRedo},
+        {"a tunnel exit, Ctrl+Y", demo::kTunnelRoom, false, "Tunnel_Exit1", "12", kRedoY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openRoom(c.room);
+        const RoomRecord start = shownRecord();
+        if (c.inEditor) {
+            chooseDoor(Side::North, shownRoom().northDoor == highDoorValue(DoorType::Locked) ? "DB" : "DL");
+        } else {
+            choose("ItemList", (shownRoom().itemCode + 1) % 32);
+        }
+        const RoomRecord edited = shownRecord();
+        ASSERT_NE(edited, start);
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return QApplication::focusWidget() != nullptr &&
+                   QApplication::focusWidget()->window() == &frame();
+        }));
+        auto* box = c.inEditor ? inEditor<QLineEdit>(c.box) : inProperties<QLineEdit>(c.box);
+        const QString shown = box->text();
+        clickInto(box);
+        box->selectAll();
+        type(c.typed);
+
+        press(kUndo);
+        EXPECT_EQ(box->text(), shown) << "the typing is taken back first";
+        EXPECT_EQ(shownRecord(), edited);
+        press(kUndo);
+        EXPECT_EQ(shownRecord(), start) << "then the edit";
+        press(c.redo);
+        EXPECT_EQ(shownRecord(), edited) << "the edit, taken back last, comes back first";
+        EXPECT_EQ(box->text(), shown);
+        press(c.redo);
+        EXPECT_EQ(box->text(), c.typed) << "then the typing";
+        EXPECT_EQ(shownRecord(), edited);
+        EXPECT_EQ(shownRoomNumber(), c.room.room);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    }
+}
+
 // "Outside Color" 1 -> 2, Ctrl+S, 3, Ctrl+Z: the colour saved, 2, is one undo away, and the caption has no
 // mark, for the room is as the file holds it.
 TEST_F(EditKeysTest, ASaveEndsTheStepBeingTyped) {

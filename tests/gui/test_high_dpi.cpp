@@ -5,15 +5,21 @@
 // the editor draws itself drawn for the device.
 
 #include "artwork/column_picture_library.h"
+#include "checks/dungeon_check_window.h"
 #include "columns/column_editor.h"
 #include "shell/warnings_window.h"
+#include "dungeonmap/dungeon_map.h"
+#include "shell/windows.h"
 #include "tests/gui/high_dpi_checks.h"
 #include "tests/gui/room_editor_fixture.h"
 #include "widgets/column_box.h"
 
 #include <QFile>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTextStream>
 
@@ -258,6 +264,107 @@ TEST_F(HighDpiTest, AboutBox) {
     inModal([this] { action("About_Menu")->trigger(); }, "cmdOK",
             [this](QWidget& about) { look("about_box", about, {"picIcon"}); });
     EXPECT_EQ(looked, 1);
+}
+
+// Where the windows open, on the screen of the run: CTest also runs these on a screen of 1280 x 1024 device
+// pixels, which at a ratio of 2 leaves 640 x 512 for the editor.
+class HighDpiPlacementTest : public HighDpiTest {
+public:
+    // A window of its own (the frame, a dialog) lies on the screen, where the screen is free of panels.
+    static ::testing::AssertionResult onScreen(const QWidget& window) {
+        const QScreen* screen = window.screen();
+        if (screen == nullptr) {
+            return ::testing::AssertionFailure() << "no screen";
+        }
+        const QRect free = screen->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        if (free.contains(frame)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << window.objectName().toStdString() << " at " << rectText(frame)
+                                             << " crosses the screen's free area " << rectText(free);
+    }
+    // A window of the workspace lies in the workspace, frame and all.
+    ::testing::AssertionResult inWorkspace(const QWidget& window) {
+        const QMdiSubWindow* frame = Windows::frameOf(window);
+        if (frame == nullptr || !frame->isVisible()) {
+            return ::testing::AssertionFailure() << window.objectName().toStdString() << " is not shown";
+        }
+        const QRect area(QPoint(0, 0), frame->mdiArea()->viewport()->size());
+        if (area.contains(frame->geometry())) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << window.objectName().toStdString() << " at " << rectText(frame->geometry())
+               << " crosses the workspace " << rectText(area);
+    }
+    static std::string rectText(const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+};
+
+TEST_F(HighDpiPlacementTest, WindowsOpenInsideTheAvailableScreen) {
+    openRoom(demo::kBossRoom);
+    EXPECT_TRUE(onScreen(frame()));
+    for (QWidget* window : {static_cast<QWidget*>(&grid()), static_cast<QWidget*>(&editor()),
+                            static_cast<QWidget*>(&properties())}) {
+        EXPECT_TRUE(inWorkspace(*window));
+    }
+    action("Dungeon_Map_Menu")->trigger();
+    EXPECT_TRUE(inWorkspace(app.window<DungeonMap>()));
+    action("Check_Dungeon_Menu")->trigger();
+    EXPECT_TRUE(inWorkspace(app.window<DungeonCheckWindow>()));
+    EXPECT_TRUE(onScreen(frame())) << "after every window of the workspace";
+
+    // The dialogs of the room editor and the level, over the frame.
+    inModal([this] { clickRoomAt(inEditor("DE_SH")->geometry().center()); }, "okButton",
+            [](QWidget& dialog) { EXPECT_TRUE(onScreen(dialog)); });
+    inModal([this] { clickRoomAt(inEditor("Column(5)")->geometry().center()); }, "Cancel_Button",
+            [](QWidget& dialog) { EXPECT_TRUE(onScreen(dialog)); });
+    inModal([this] { frame().levelItem(1)->trigger(); }, "CancelButton",
+            [](QWidget& dialog) { EXPECT_TRUE(onScreen(dialog)); });
+    inModal([this] { action("Emulator_Menu")->trigger(); }, "Emulator_Cancel",
+            [](QWidget& dialog) { EXPECT_TRUE(onScreen(dialog)); });
+    inModal([this] { action("About_Menu")->trigger(); }, "cmdOK",
+            [](QWidget& dialog) { EXPECT_TRUE(onScreen(dialog)); });
+
+    action("Column_Editor_Menu")->trigger();
+    EXPECT_TRUE(inWorkspace(app.window<ColumnEditor>()));
+}
+
+// However little of the room editor the screen shows at once, the keys reach all of it: the control the
+// Tab key goes to is scrolled into view.
+TEST_F(HighDpiPlacementTest, EveryControlOfTheRoomEditorComesIntoViewWithTheFocus) {
+    openRoom(1, 0x22);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    QTest::mouseClick(inEditor("RoomNoText"), Qt::LeftButton);
+    const QWidget* start = QApplication::focusWidget();
+    ASSERT_EQ(start, inEditor("RoomNoText"));
+    QStringList hidden;
+    int stops = 0;
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ++stops;
+        // The whole control, when it can fit the window at all, clipped by none of the widgets it lies in up
+        // to the frame: the scroll area of the window, the window's frame, the workspace.
+        const bool fits = focus->width() <= editor().width() && focus->height() <= editor().height();
+        for (const QWidget* in = focus->parentWidget(); fits && in != nullptr; in = in->parentWidget()) {
+            const QRect place(focus->mapTo(in, QPoint(0, 0)), focus->size());
+            if (!in->rect().contains(place)) {
+                hidden << focus->objectName() + " at " + QString::fromStdString(rectText(place)) + " in " +
+                              in->objectName() + " " + QString::fromStdString(rectText(in->rect()));
+                break;
+            }
+            if (in->isWindow()) {
+                break;
+            }
+        }
+    } while (QApplication::focusWidget() != start && stops < 40);
+    EXPECT_GE(stops, 20) << "the Tab key went round the room";
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join("; ").toStdString();
 }
 
 }  // namespace

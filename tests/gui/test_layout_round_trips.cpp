@@ -68,6 +68,64 @@ TEST_F(LayoutRoundTripTest, ThroughTheTunnelOrItemStashAndBackKeepsTheRoom) {
     }
 }
 
+// Normal -> tunnel -> normal with nothing typed: the dialog opened from the full-room picture offers the
+// layout the room had last since it was opened, so "Normal" and "Select" give it back. A room that has had no
+// columns since it was opened is offered "00".
+TEST_F(LayoutRoundTripTest, FromTheTunnelOrItemStashTheDialogOffersTheLayoutTheRoomHad) {
+    const struct Case {
+        const char* option;
+        const char* picture;
+    } cases[] = {{"TunnelOption", "TunnelPic"}, {"ItemStashOption", "ItemStashPic"}};
+    const auto offered = [&](const char* picture) {
+        QString shown;
+        EXPECT_TRUE(inLayoutDialog(picture, [&](LayoutDialog& dialog) {
+            shown = number(dialog);
+            press(dialog, "Cancel_Button");
+        }));
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        patchRoom(1, kRoom, kRich);
+        openRom(image);
+        openRoom(1, kRoom);
+        const RoomFields fields = shownRoom();
+
+        chooseSpecial("Column(0)", c.option);
+        ASSERT_TRUE(inLayoutDialog(c.picture, [&](LayoutDialog& dialog) {
+            EXPECT_EQ(number(dialog), "0F");
+            EXPECT_EQ(buttons(dialog), "- - -");
+            press(dialog, "NormalOption");
+            EXPECT_TRUE(showsLayout(dialog, "Picture", 0x0F));
+            press(dialog, "okButton");
+        }));
+        EXPECT_EQ(shownLayout(), 0x0F);
+        EXPECT_EQ(shownRoom(), fields);
+        EXPECT_TRUE(controlsShow(kRich));
+        EXPECT_TRUE(showsLayout(editor(), "Column", 0x0F));
+
+        // Another layout since, then the tunnel: that one is offered; undone back to the first, the first.
+        chooseNormal("Column(0)", "12");
+        chooseSpecial("Column(0)", c.option);
+        EXPECT_EQ(offered(c.picture), "12");
+        action("Undo_Menu")->trigger();
+        action("Undo_Menu")->trigger();
+        ASSERT_EQ(shownLayout(), 0x0F);
+        chooseSpecial("Column(0)", c.option);
+        EXPECT_EQ(offered(c.picture), "0F");
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    }
+
+    openRoom(demo::kTunnelRoom);
+    EXPECT_EQ(offered("TunnelPic"), "00") << "no columns since it was opened";
+    chooseNormal("TunnelPic", "07");
+    chooseSpecial("Column(0)", "TunnelOption");
+    EXPECT_EQ(offered("TunnelPic"), "07");
+    openRoom(1, 0x12);
+    openRoom(demo::kTunnelRoom);
+    EXPECT_EQ(offered("TunnelPic"), "00") << "opened afresh, it has had none";
+}
+
 // What the special list shows is what a save writes, whether the room was loaded as a tunnel or made one.
 TEST_F(LayoutRoundTripTest, ASpecialChoiceInATunnelIsAStepAndIsWritten) {
     const struct Case {

@@ -7,6 +7,16 @@
 #include "tests/data/patches/reference_patchers.h"
 #include "tests/gui/editor_fixture.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace varnel::test {
 namespace {
 
@@ -77,7 +87,8 @@ TEST_F(PatchExchangeTest, ExportedPatchesTurnTheUnmodifiedImageIntoTheOpenOne) {
         PatchFormat format;
     } cases[] = {
         {"dungeon.ips", kPatchSaveFilters[0], "dungeon.ips", PatchFormat::Ips},
-        {"dungeon", kPatchSaveFilters[1], "dungeon.bps", PatchFormat::Bps},
+        // A name of neither format gets the type chosen, and keeps its name.
+        {"dungeon", kPatchSaveFilters[1], "dungeon", PatchFormat::Bps},
         // A name's own extension decides over the file type chosen.
         {"named.ips", kPatchSaveFilters[1], "named.ips", PatchFormat::Ips},
     };
@@ -143,13 +154,15 @@ TEST_F(PatchExchangeTest, ExportRefusesWithAClearMessageAndWritesNothing) {
     }
     EXPECT_EQ(patchRequests.size(), 3U) << "never asked where to write";
 
-    // Never over one of its own images: a name of neither format gets the extension of the type chosen, and
-    // a patch name that leads to an image is refused.
+    // Never over one of its own images, by its name or through a link, and never under another name instead.
     patchAnswers = {{pathText(original), {}}, {pathText(original), kPatchSaveFilters[0]}};
     messages.clear();
     action("Export_Patch_Menu")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("one of the two images it is made from. Nothing was written."))
+        << messages[0].toStdString();
     EXPECT_EQ(readFile(original), demo);
-    EXPECT_TRUE(fs::exists(dir / "original.nes.ips"));
+    EXPECT_FALSE(fs::exists(dir / "original.nes.ips"));
     fs::create_symlink(image, dir / "link.bps");
     patchAnswers = {{pathText(original), {}}, {pathText(dir / "link.bps"), kPatchSaveFilters[0]}};
     const std::vector<std::uint8_t> edited = readFile(image);
@@ -160,6 +173,111 @@ TEST_F(PatchExchangeTest, ExportRefusesWithAClearMessageAndWritesNothing) {
         << messages[0].toStdString();
     EXPECT_EQ(readFile(image), edited);
     EXPECT_TRUE(fs::is_symlink(dir / "link.bps"));
+}
+
+// The patch goes exactly where the name confirmed says, in the format its extension names or else the type
+// chosen: no extension is added behind the file dialog's back, so the file the dialog asked about replacing
+// is the file written, and a file of the name with an extension added is left alone.
+TEST_F(PatchExchangeTest, ThePatchIsWrittenUnderExactlyTheNameConfirmed) {
+    const Bytes before = readFile(original);
+    const Bytes after = readFile(image);
+    const Bytes untouched = {'k', 'e', 'e', 'p'};
+    const struct Case {
+        const char* typed;
+        QString filter;
+        PatchFormat format;
+        const char* extended;  // the name with the type's extension, which must stay as it was
+    } cases[] = {
+        {"keep.nes", kPatchSaveFilters[0], PatchFormat::Ips, "keep.nes.ips"},
+        {"keep", kPatchSaveFilters[1], PatchFormat::Bps, "keep.bps"},
+        {"keep.txt", kPatchSaveFilters[1], PatchFormat::Bps, "keep.txt.bps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        writeFile(dir / c.extended, untouched);
+        patchAnswers = {{pathText(original), {}}, {pathText(dir / c.typed), c.filter}};
+        messages.clear();
+        action("Export_Patch_Menu")->trigger();
+        ASSERT_TRUE(fs::exists(dir / c.typed)) << messages.join("\n").toStdString();
+        const Bytes patch = readFile(dir / c.typed);
+        EXPECT_EQ(detectPatchFormat(patch), c.format);
+        EXPECT_EQ(c.format == PatchFormat::Ips ? applyIps(patch, before) : applyBps(patch, before), after);
+        EXPECT_EQ(readFile(dir / c.extended), untouched);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(pathText(dir / c.typed) + " holds")) << messages[0].toStdString();
+    }
+
+    // A name that leads to an image other than the two is refused as well, and written under no other name.
+    const fs::path third = writeDemoImage(dir, "third.nes");
+    const Bytes thirdBytes = readFile(third);
+    patchAnswers = {{pathText(original), {}}, {pathText(third), kPatchSaveFilters[0]}};
+    messages.clear();
+    action("Export_Patch_Menu")->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("iNES image")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Nothing was written.")) << messages[0].toStdString();
+    EXPECT_EQ(readFile(third), thirdBytes);
+    EXPECT_FALSE(fs::exists(dir / "third.nes.ips"));
+}
+
+// A FIFO named as the patch gets the patch written into it, and stays a FIFO: a reader waiting on it reads
+// the whole patch (a few bytes here, well within what the pipe holds, so the reader need not run meanwhile).
+TEST_F(PatchExchangeTest, APatchNamedAsAFifoIsWrittenIntoIt) {
+    const fs::path fifo = dir / "patch.ips";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reader's end is open before the export, so the editor's open for writing does not wait.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    patchAnswers = {{pathText(original), {}}, {pathText(fifo), kPatchSaveFilters[1]}};
+    action("Export_Patch_Menu")->trigger();
+    Bytes read;
+    std::uint8_t chunk[4096];
+    for (ssize_t got = 0; (got = ::read(reader, chunk, sizeof chunk)) > 0;) {
+        read.insert(read.end(), chunk, chunk + got);
+    }
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(detectPatchFormat(read), PatchFormat::Ips) << "the name's extension decides";
+    EXPECT_EQ(applyIps(read, readFile(original)), readFile(image));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("holds the bytes")) << messages[0].toStdString();
+}
+
+// Through the real file dialog: the open image's name typed, the dialog asks whether to replace that very
+// file; told yes, the editor refuses, and writes no file under another name instead.
+TEST_F(PatchExchangeTest, TheFileDialogAsksAboutTheFileThatWouldBeWritten) {
+    app.window<PatchExchange>().setAsker([this](QWidget* parent, const PatchFileRequest& request) {
+        patchRequests.push_back(request);
+        return request.save ? PatchExchange::askWithFileDialog(parent, request)
+                            : PatchFileAnswer{pathText(original), {}};
+    });
+    const Bytes edited = readFile(image);
+    QString question;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        QTest::mouseClick(name, Qt::LeftButton);
+        name->selectAll();
+        QTest::keyClicks(name, "edited.nes");
+        // The question whether to replace the file is a modal box of its own, over the dialog.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    action("Export_Patch_Menu")->trigger();
+    EXPECT_TRUE(question.startsWith("edited.nes already exists")) << question.toStdString();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("one of the two images it is made from. Nothing was written."))
+        << messages[0].toStdString();
+    EXPECT_EQ(readFile(image), edited);
+    EXPECT_FALSE(fs::exists(dir / "edited.nes.ips"));
+    EXPECT_FALSE(fs::exists(dir / "edited.ips"));
 }
 
 TEST_F(PatchExchangeTest, UnsavedEditsAreToldWithTheOfferToSaveThemFirst) {

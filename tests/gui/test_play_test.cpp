@@ -7,6 +7,7 @@
 #include "tests/gui/editor_fixture.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -78,6 +79,18 @@ protected:
                     QApplication::focusWidget()->window() == &frame());
     }
 
+    // The status bar once the start is known: what it says after "Starting ...", which the editor shows
+    // while it watches the emulator's first second.
+    QString settledStatus() {
+        const auto starting = [&] { return frame().statusBar()->currentMessage().startsWith("Starting "); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !starting(); }, 5000)) << "the start was never decided";
+        return frame().statusBar()->currentMessage();
+    }
+    // Waits for the one message a failed start shows.
+    void waitForMessage() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000));
+    }
+
     // F5 in the frame, where the keys go.
     void pressF5() {
         frame().activateWindow();
@@ -111,8 +124,8 @@ TEST_F(PlayTestTest, F5StartsTheEmulatorSetWithItsArgumentsAndTheImageAsOneArgum
         fs::remove(record);
         pressF5();
         EXPECT_EQ(recorded(record), c.expected);
+        EXPECT_EQ(settledStatus(), "The emulator shows " + pathText(image) + ".");
         EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-        EXPECT_EQ(frame().statusBar()->currentMessage(), "The emulator shows " + pathText(image) + ".");
     }
 }
 
@@ -135,9 +148,9 @@ TEST_F(PlayTestTest, UnsavedEditsAreToldInTheStatusBarWithoutAQuestion) {
     const std::vector<std::uint8_t> before = readFile(image);
     action("Play_Test_Menu")->trigger();
     EXPECT_EQ(recorded(record), QStringList{pathText(image)});
+    const QString status = settledStatus();
     EXPECT_TRUE(messages.isEmpty()) << "no prompt";
-    EXPECT_TRUE(frame().statusBar()->currentMessage().contains("the edits not saved yet are not in it"))
-        << frame().statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(status.contains("the edits not saved yet are not in it")) << status.toStdString();
     EXPECT_EQ(readFile(image), before) << "nothing is saved for the play test";
     EXPECT_TRUE(doc().hasUnsavedEdits());
 }
@@ -170,11 +183,89 @@ TEST_F(PlayTestTest, AnEmulatorNotFoundOrNotStartingIsToldWithWhatWasTriedAndHow
         setEmulator(pathText(c.program), "%f");
         messages.clear();
         pressF5();
+        waitForMessage();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(pathText(c.program))) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains("Tools > Emulator...")) << messages[0].toStdString();
     }
+}
+
+// An emulator that ends within its first second with a failure (an argument it does not know, an image it
+// refuses) is told, with its status; one that ends well, or fails later, is not. The status bar then holds
+// no sentence of an earlier start that did show the image.
+TEST_F(PlayTestTest, AnEmulatorThatFailsAtOnceIsToldWithItsStatus) {
+    const struct Case {
+        const char* name;
+        const char* script;  // the stand-in's body
+        const char* says;    // in the message; none for a start that went well
+    } cases[] = {
+        {"failure status", "exit 3", "failure status 3"},
+        {"killed", "kill -SEGV $$", "signal 11"},
+        {"ended well at once", "exit 0", nullptr},
+        {"failure after the first second", "sleep 1.5; exit 4", nullptr},
+    };
+    const fs::path good = dir / "good emulator";
+    std::ofstream(good) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(good, fs::perms::owner_all);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A start that went well first, so that its sentence would be the one left standing.
+        setEmulator(pathText(good), "%f");
+        pressF5();
+        ASSERT_EQ(settledStatus(), "The emulator shows " + pathText(image) + ".");
+
+        const fs::path standIn = dir / (std::string(c.name) + " emulator");
+        std::ofstream(standIn) << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(standIn, fs::perms::owner_all);
+        setEmulator(pathText(standIn), "--rom %f");
+        messages.clear();
+        pressF5();
+        const QString status = settledStatus();
+        if (c.says == nullptr) {
+            EXPECT_EQ(status, "The emulator shows " + pathText(image) + ".");
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+            continue;
+        }
+        waitForMessage();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(pathText(standIn))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("--rom " + pathText(image))) << messages[0].toStdString();
+        EXPECT_TRUE(status.isEmpty()) << status.toStdString();
+    }
+
+    // Nor after a start that fails before anything runs.
+    setEmulator(pathText(good), "%f");
+    pressF5();
+    ASSERT_EQ(settledStatus(), "The emulator shows " + pathText(image) + ".");
+    setEmulator(pathText(dir / "nowhere"), "%f");
+    messages.clear();
+    pressF5();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(frame().statusBar()->currentMessage(), "");
+}
+
+// An image opened from the command line by a name relative to the folder the editor started in reaches the
+// emulator by its whole path.
+TEST_F(PlayTestTest, TheEmulatorGetsTheAbsolutePathOfAnImageOpenedByARelativeName) {
+    const fs::path record = dir / "arguments.txt";
+    setEmulator(pathText(writeStandIn(dir, record)), "%f");
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pathText(dir.path())));
+    {
+        Application started(settingsIn(dir));
+        started.messages().setRecorder([this](const QString& text) { messages << text; });
+        started.start(fs::path("my demo.nes"));
+        ASSERT_TRUE(started.document().isOpen());
+        started.mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&started.mainWindow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        EXPECT_EQ(recorded(record), QStringList{pathText(dir / "my demo.nes")});
+        started.closeWindowsForExit();
+    }
+    QDir::setCurrent(folder);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 TEST_F(PlayTestTest, ArgumentsWithAQuoteLeftOpenAreNotTaken) {

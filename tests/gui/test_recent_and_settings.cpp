@@ -132,7 +132,8 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
     TempDir dir;
     fs::create_directories(dir / "roms");
     const fs::path image = writeDemoImage(dir, "roms/demo.nes");
-    const QRect placed(40, 60, 900, 640);
+    // Within the test's screen: a frame that would cross its edges is brought inside.
+    const QRect placed(40, 60, 700, 480);
     {
         Application first(settingsIn(dir));
         first.messages().setRecorder([](const QString& text) { ADD_FAILURE() << text.toStdString(); });

@@ -94,10 +94,13 @@ TEST_F(RoomEditorWindowTest, BoxesStackAsTheRoomIsDrawn) {
         {"S_Wall"},
         {"N_Wall"},
     };
-    // Qt paints and hit-tests siblings in the order of the parent's children: later ones lie above.
-    const QObjectList children = editor().children();
+    // Qt paints and hit-tests siblings in the order of the parent's children: later ones lie above. They all
+    // lie on the room's canvas, which scrolls on a screen too small for the window.
+    const QWidget* room = editor().findChild<QWidget*>("RoomCanvas");
+    ASSERT_NE(room, nullptr);
+    const QObjectList children = room->children();
     const auto level = [&](const QString& name) {
-        return children.indexOf(editor().findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
+        return children.indexOf(room->findChild<QObject*>(name, Qt::FindDirectChildrenOnly));
     };
     for (std::size_t g = 0; g + 1 < topDown.size(); ++g) {
         for (const QString& upper : topDown[g]) {

@@ -54,7 +54,8 @@ protected:
 QImage drawnByBoxes(const RoomEditor& editor) {
     BoxesOnBlack reference;
     reference.setFixedSize(editor.size());
-    for (const PictureBox* shown : editor.findChildren<PictureBox*>(Qt::FindDirectChildrenOnly)) {
+    const auto* room = editor.findChild<QWidget*>("RoomCanvas");
+    for (const PictureBox* shown : room->findChildren<PictureBox*>(Qt::FindDirectChildrenOnly)) {
         auto* box = new PictureBox(&reference);
         box->setGeometry(shown->geometry());
         box->setPixmap(shown->pixmap());
