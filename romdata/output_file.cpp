@@ -97,8 +97,8 @@ void writeInto(const fs::path& path, std::span<const std::uint8_t> bytes, const 
 }
 
 // Beside the file and renamed over it once whole and synced.
-void replaceWhole(const fs::path& target, std::span<const std::uint8_t> bytes, const std::optional<mode_t>& mode,
-                  const std::string& shown) {
+void replaceWhole(const fs::path& target, std::span<const std::uint8_t> bytes,
+                  const std::optional<mode_t>& mode, const std::string& shown) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -149,8 +149,8 @@ bool sameFile(const fs::path& path, const fs::path& other) {
     return a && b && a->st_dev == b->st_dev && a->st_ino == b->st_ino;
 }
 
-void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes, const std::vector<fs::path>& inputs,
-                     const std::string& shown) {
+void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes,
+                     const std::vector<fs::path>& inputs, const std::string& shown) {
     for (const fs::path& input : inputs) {
         if (sameFile(path, input)) {
             fail(shown, "it is the image " + image_messages::displayPath(input) + " itself",
