@@ -5,6 +5,7 @@
 // image changes on every import: it takes the text of another image each time, in turns.
 
 #include "bench/floor_pairs.h"
+#include "bench/import_write_pairs.h"
 #include "romdata/image_data.h"
 #include "romdata/json/image_json.h"
 #include "tools/demo_image.h"
@@ -205,5 +206,8 @@ void registerAll(const bench::BenchDir& dir) {
 
 int main(int argc, char** argv) {
     const varnel::bench::BenchDir dir;
-    return varnel::bench::runPairs(argc, argv, 1.5, [&dir] { varnel::registerAll(dir); });
+    return varnel::bench::runPairs(argc, argv, 1.5, [&dir] {
+        varnel::registerAll(dir);
+        varnel::bench::registerImportWrites(dir);
+    });
 }
