@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -60,12 +62,20 @@ public:
     static constexpr int kWays = 4;
 
     Places(std::span<const std::uint8_t> bytes, int bits)
-        : bytes_(bytes), shift_(32 - bits), buckets_(new Bucket[std::size_t{1} << bits]()) {}
+        : bytes_(bytes),
+          shift_(32 - bits),
+          // Fresh zero pages from the system, not zeros written: a page no look-up reaches is never touched,
+          // and the system's first touch of a page costs more than the matching done on it.
+          buckets_(static_cast<Bucket*>(std::calloc(std::size_t{1} << bits, sizeof(Bucket)))) {
+        if (!buckets_) {
+            throw std::bad_alloc();
+        }
+    }
 
     void insert(std::size_t at) {
         if (at + kHashed <= bytes_.size()) {
             const std::uint32_t word = wordAt(bytes_.data() + at);
-            Bucket& bucket = buckets_[hash(word)];
+            Bucket& bucket = buckets_.get()[hash(word)];
             // Through a copy in registers: a loop of moves becomes a call to memmove.
             const Bucket was = bucket;
             bucket.word[0] = word;
@@ -81,7 +91,7 @@ public:
     template <typename Found>
     void match(const std::uint8_t* key, const Found& found) const {
         const std::uint32_t word = wordAt(key);
-        const Bucket& bucket = buckets_[hash(word)];
+        const Bucket& bucket = buckets_.get()[hash(word)];
         for (int way = 0; way < kWays && bucket.place[way] != 0; ++way) {
             if (bucket.word[way] == word && !found(std::size_t{bucket.place[way]} - 1)) {
                 return;
@@ -99,11 +109,14 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     int shift_;
-    std::unique_ptr<Bucket[]> buckets_;
+    struct Free {
+        void operator()(Bucket* buckets) const { std::free(buckets); }
+    };
+    std::unique_ptr<Bucket, Free> buckets_;
 };
 
 // A bucket for about every eight positions: the newest four of each hash are plenty, and the table stays
-// small enough to fill quickly (its pages are fresh on every patch).
+// small.
 int tableBits(std::size_t size) {
     int bits = 8;
     while (bits < 19 && (std::size_t{16} << bits) <= size) {
