@@ -1,17 +1,24 @@
-// The dungeon check of the whole demo image beside the least any program could pay to read the bytes it
-// reads: one open, the header and the run of room sets and level records, one close. The check in memory,
-// of the demo image and of an image of noise that gives thousands of findings, is shown beside them.
+// The dungeon check of a whole image beside the least any program could pay to read the bytes it checks: one
+// open, the header and the run of room sets and level records, one close. Two images: the benchmarks' image
+// (VARNEL_BENCH_IMAGE, or the demo image) and the same with dungeons shaped as the game's are (every room set
+// filled by its levels, all kinds of doors, a few one-way passages and doors off the grid). Held to at most
+// twice the floor: the check the editor runs, of the rooms and levels it already holds (checkDungeons of an
+// ImageData, no file read). Beside it, for information: the check of the file as --check runs it
+// (checkDungeonImage: the read, then the same check), and in memory the check of an image of noise that gives
+// hundreds of findings, what a badly damaged image costs.
 
+#include "bench/bench_images.h"
 #include "bench/floor_pairs.h"
 #include "romdata/check/dungeon_check.h"
+#include "romdata/image_data.h"
 #include "romdata/image_header.h"
-#include "tools/demo_image.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,10 +27,11 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Bytes;
 
 struct CheckedBytes {
     std::array<std::uint8_t, kInesHeaderSize> header{};
-    std::vector<std::uint8_t> dungeon = std::vector<std::uint8_t>(kDungeonBytesEnd - kDungeonBytesStart);
+    Bytes dungeon = Bytes(kDungeonBytesEnd - kDungeonBytesStart);
 };
 
 void readCheckedBytes(const fs::path& path, CheckedBytes& bytes) {
@@ -33,9 +41,8 @@ void readCheckedBytes(const fs::path& path, CheckedBytes& bytes) {
     ::close(fd);
 }
 
-// The demo image with its room sets and level records overwritten by a fixed xorshift sequence.
-std::vector<std::uint8_t> noiseImage() {
-    std::vector<std::uint8_t> image = demo::buildDemoImage();
+// The image with its room sets and level records overwritten by a fixed xorshift sequence.
+Bytes noiseImage(Bytes image) {
     std::uint32_t state = 0x2545F491u;
     for (std::size_t i = kDungeonBytesStart; i < kDungeonBytesEnd; ++i) {
         state ^= state << 13;
@@ -46,12 +53,12 @@ std::vector<std::uint8_t> noiseImage() {
     return image;
 }
 
-void registerInMemory(const char* name, std::vector<std::uint8_t> image) {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(image));
-    benchmark::RegisterBenchmark(name, [bytes](benchmark::State& state) {
+void registerInMemory(const std::string& name, const Bytes& image) {
+    auto data = std::make_shared<ImageData>(imageDataOf(image));
+    benchmark::RegisterBenchmark(name.c_str(), [data](benchmark::State& state) {
         std::size_t findings = 0;
         for (auto _ : state) {
-            const auto found = checkDungeons(*bytes);
+            const auto found = checkDungeons(*data);
             findings = found.size();
             benchmark::DoNotOptimize(found.data());
         }
@@ -59,18 +66,32 @@ void registerInMemory(const char* name, std::vector<std::uint8_t> image) {
     });
 }
 
-void registerAll(const fs::path& image) {
+void registerImage(const bench::BenchDir& dir, const std::string& name, const Bytes& image) {
+    const fs::path path = dir / (name + ".nes");
+    bench::writeFileBytes(path, image);
     auto bytes = std::make_shared<CheckedBytes>();
+    auto data = std::make_shared<ImageData>(readImageData(path));
     bench::registerPair(
-        "checkDungeonImage", [image] { benchmark::DoNotOptimize(checkDungeonImage(image).size()); },
-        [image, bytes] { readCheckedBytes(image, *bytes); });
-    registerInMemory("checkDungeons/demo", demo::buildDemoImage());
-    registerInMemory("checkDungeons/noise", noiseImage());
+        "checkDungeons/" + name, [data] { benchmark::DoNotOptimize(checkDungeons(*data).size()); },
+        [path, bytes] { readCheckedBytes(path, *bytes); });
+    bench::registerPair(
+        "checkDungeonImage/" + name, [path] { benchmark::DoNotOptimize(checkDungeonImage(path).size()); },
+        [path, bytes] { readCheckedBytes(path, *bytes); }, bench::Held::ForInformation);
+    std::printf("%s: %zu findings\n", name.c_str(), checkDungeons(*data).size());
 }
 
 }  // namespace
 }  // namespace varnel
 
 int main(int argc, char** argv) {
-    return varnel::bench::runFloorPairs(argc, argv, 2.0, varnel::registerAll);
+    using namespace varnel;
+    const bench::Bytes image = bench::benchImage();
+    const bench::Bytes shaped = bench::withShapedDungeons(image);
+    const bench::BenchDir dir;
+    std::printf("Image: %s\n", bench::benchImageName().c_str());
+    return bench::runPairs(argc, argv, 2.0, [&] {
+        registerImage(dir, "image", image);
+        registerImage(dir, "shaped", shaped);
+        registerInMemory("checkDungeons/noise", noiseImage(image));
+    });
 }

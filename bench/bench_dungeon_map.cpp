@@ -1,14 +1,15 @@
-// The dungeon map's drawing on Qt's offscreen platform at a scale of 1, on the demo image: the whole map with
-// every room's picture drawn anew (as after opening an image or choosing a set), the whole map with the
-// pictures kept (as when it is uncovered), and one room changed in the document and drawn again with what
-// Qt repaints for it. After the run the figures are printed beside their targets: the whole map under 16 ms
-// (one frame at 60 Hz), a one-room change under a twentieth of the whole map.
+// The dungeon map's drawing on Qt's offscreen platform at a scale of 1, on the benchmarks' image
+// (VARNEL_BENCH_IMAGE, or the demo image): the whole map with every room's picture drawn anew (as after
+// opening an image or choosing a set), the whole map with the pictures kept (as when it is uncovered), and
+// one room changed in the document and drawn again with what Qt repaints for it. After the run the figures
+// are printed beside their targets: the whole map under 16 ms (one frame at 60 Hz), a one-room change under a
+// twentieth of the whole map.
 
 #include "artwork/column_picture_library.h"
+#include "bench/bench_images.h"
 #include "document/image_document.h"
 #include "dungeonmap/dungeon_map.h"
 #include "dungeonmap/map_room_button.h"
-#include "tools/demo_image.h"
 #include "widgets/messages.h"
 
 #include <QApplication>
@@ -36,8 +37,8 @@ struct MapSession {
     QImage target;
 
     MapSession() {
-        const std::filesystem::path image = dir.filePath("demo.nes").toStdString();
-        demo::writeDemoImage(image);
+        const std::filesystem::path image = dir.filePath("dungeons.nes").toStdString();
+        writeBenchImage(image);
         messages.setRecorder([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
         document.open(image);
         document.openRoom(0x30);

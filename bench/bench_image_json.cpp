@@ -10,6 +10,7 @@
 // The image is VARNEL_BENCH_IMAGE when it names one, else the demo image; the benchmark works on copies.
 
 #include "bench/floor_pairs.h"
+#include "bench/import_write_pairs.h"
 #include "romdata/image_data.h"
 #include "romdata/json/image_json.h"
 #include "tools/demo_image.h"
@@ -280,5 +281,8 @@ void registerAll(const bench::BenchDir& dir) {
 
 int main(int argc, char** argv) {
     const varnel::bench::BenchDir dir;
-    return varnel::bench::runPairs(argc, argv, 1.5, [&dir] { varnel::registerAll(dir); });
+    return varnel::bench::runPairs(argc, argv, 1.5, [&dir] {
+        varnel::registerAll(dir);
+        varnel::bench::registerImportWrites(dir);
+    });
 }

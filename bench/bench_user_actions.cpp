@@ -1,6 +1,6 @@
 // How long the user waits for each action of the editor: from the command (a menu item, a click) to the end
-// of the repaint it causes, on Qt's offscreen platform, in one editor working on a copy of the demo image.
-// After the run the median of every action is printed beside the target, under 8 ms (half a frame at
+// of the repaint it causes, on Qt's offscreen platform, in one editor working on a copy of the benchmarks'
+// image. After the run the median of every action is printed beside the target, under 8 ms (half a frame at
 // 60 Hz), with the number of widgets each run painted.
 //
 // An action is one entry of userActions() (user_actions.cpp).

@@ -1,6 +1,6 @@
 #include "bench/floor_pairs.h"
 
-#include "tools/demo_image.h"
+#include "bench/bench_images.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,7 +25,7 @@ BenchDir::~BenchDir() {
 }
 
 BenchImage::BenchImage() {
-    demo::writeDemoImage(path());
+    writeBenchImage(path());
 }
 
 namespace {
@@ -42,8 +42,7 @@ double secondsOf(const std::function<void()>& work) {
 
 namespace {
 
-// A target of 0 is the program's.
-void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
+void registerHeld(const std::string& name, std::function<void()> operation, std::function<void()> floor,
                   Held held, double target) {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         double floorSeconds = 0;
@@ -63,7 +62,9 @@ void registerPair(const std::string& name, std::function<void()> operation, std:
         state.counters["floor_ns"] =
             benchmark::Counter(floorSeconds * 1e9, benchmark::Counter::kAvgIterations);
         state.counters["held"] = held == Held::ToTarget ? 1 : 0;
-        state.counters["target"] = target;
+        if (target > 0) {
+            state.counters["target"] = target;
+        }
     })->UseManualTime();
 }
 
@@ -71,12 +72,21 @@ void registerPair(const std::string& name, std::function<void()> operation, std:
 
 void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
                   Held held) {
-    registerPair(name, std::move(operation), std::move(floor), held, 0);
+    registerHeld(name, std::move(operation), std::move(floor), held, 0);
 }
 
 void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
                   double target) {
-    registerPair(name, std::move(operation), std::move(floor), Held::ToTarget, target);
+    registerHeld(name, std::move(operation), std::move(floor), Held::ToTarget, target);
+}
+
+void registerTimed(const std::string& name, std::function<void()> operation, double limitSeconds) {
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+        for (auto _ : state) {
+            operation();
+        }
+        state.counters["limit_ns"] = limitSeconds * 1e9;
+    });
 }
 
 namespace {
@@ -96,19 +106,24 @@ public:
             const auto floor = run.counters.find("floor_ns");
             const auto held = run.counters.find("held");
             const auto target = run.counters.find("target");
+            const auto limit = run.counters.find("limit_ns");
             if ((single || median) && floor != run.counters.end()) {
                 times_[run.run_name.function_name] = {
                     run.GetAdjustedRealTime(), floor->second.value,
                     held == run.counters.end() || held->second.value > 0,
-                    target == run.counters.end() ? 0 : target->second.value};
+                    target != run.counters.end() ? target->second.value : 0};
+            }
+            if ((single || median) && limit != run.counters.end()) {
+                limits_[run.run_name.function_name] = {run.GetAdjustedRealTime(), limit->second.value};
             }
         }
     }
 
-    // Returns false when an operation held to the target takes more than `target` times its floor.
+    // Returns false when an operation held to a target takes more than that many times its floor, or a timed
+    // operation more than its limit.
     bool printRatios(double target) const {
         bool met = true;
-        std::printf("\n%-28s %14s %14s %8s\n", "operation", "time (ns)", "floor (ns)", "ratio");
+        std::printf("\n%-32s %14s %14s %8s %7s\n", "operation", "time (ns)", "floor (ns)", "ratio", "target");
         for (const auto& [name, time] : times_) {
             if (time.floor <= 0) {
                 continue;
@@ -116,20 +131,21 @@ public:
             const double ratio = time.operation / time.floor;
             const double held = time.target > 0 ? time.target : target;
             met = met && (ratio <= held || !time.held);
-            char own[32] = "";
-            if (time.target > 0 && time.held) {
-                std::snprintf(own, sizeof own, "  (target %.1f)", time.target);
-            }
-            std::printf("%-28s %14.0f %14.0f %8.2f%s%s\n", name.c_str(), time.operation, time.floor, ratio,
+            std::printf("%-32s %14.0f %14.0f %8.2f %7.2f%s\n", name.c_str(), time.operation, time.floor,
+                        ratio, held,
                         !time.held      ? "  (information)"
                         : ratio <= held ? ""
-                                        : "  above the target",
-                        own);
+                                        : "  above the target");
         }
-        std::printf(
-            "target: every ratio at most %.1f, except those shown for information or with a target of "
-            "their own\n",
-            target);
+        std::printf("target: every ratio at most its target, except those shown for information\n");
+        if (!limits_.empty()) {
+            std::printf("\n%-32s %14s %14s\n", "timed operation", "time (ns)", "limit (ns)");
+            for (const auto& [name, time] : limits_) {
+                met = met && time.first <= time.second;
+                std::printf("%-32s %14.0f %14.0f%s\n", name.c_str(), time.first, time.second,
+                            time.first <= time.second ? "" : "  above the limit");
+            }
+        }
         return met;
     }
 
@@ -138,9 +154,10 @@ private:
         double operation = 0;  // ns per iteration
         double floor = 0;
         bool held = true;
-        double target = 0;  // the program's when 0
+        double target = 0;  // 0: the run's
     };
     std::map<std::string, Times> times_;
+    std::map<std::string, std::pair<double, double>> limits_;  // ns per iteration, and the limit
 };
 
 }  // namespace

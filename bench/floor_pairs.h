@@ -1,7 +1,7 @@
 #pragma once
 
-// What the floor benchmarks share: the demo image in a folder of its own, an operation and its floor timed
-// in turns, and the summary of their ratios.
+// What the floor benchmarks share: the benchmarks' image in a folder of its own, an operation and its floor
+// timed in turns, and the summary of their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ private:
     std::filesystem::path dir_;
 };
 
-// The demo image in a folder of its own, removed at the end of the run.
+// A copy of the benchmarks' image (bench_images.h) in a folder of its own, removed at the end of the run.
 class BenchImage {
 public:
     BenchImage();
@@ -42,16 +42,20 @@ enum class Held { ToTarget, ForInformation };
 // time; the floor's is the counter "floor_ns" beside it.
 void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
                   Held held = Held::ToTarget);
-// The same, held to a target of its own instead of the program's.
+// The same, held to a target of its own rather than the run's.
 void registerPair(const std::string& name, std::function<void()> operation, std::function<void()> floor,
                   double target);
 
+// An operation without a floor, held to a time: `limitSeconds` at most, as the median of its runs.
+void registerTimed(const std::string& name, std::function<void()> operation, double limitSeconds);
+
 // Runs the benchmarks `registerAll` registers, by default as medians of 5 repetitions (flags on the command
-// line come after these and win), then prints each operation's time, its floor's and their ratio. Returns 0
-// when every ratio held to the target is at most `target`, else 1.
+// line come after these and win), then prints each operation's time, its floor's and their ratio, and the
+// timed operations beside their limits. Returns 0 when every ratio held to a target is at most its target
+// (`target` unless the pair has its own) and every timed operation within its limit, else 1.
 int runPairs(int argc, char** argv, double target, const std::function<void()>& registerAll);
 
-// runPairs on a fresh demo image.
+// runPairs on a fresh copy of the benchmarks' image.
 int runFloorPairs(int argc, char** argv, double target,
                   const std::function<void(const std::filesystem::path& image)>& registerAll);
 

@@ -1,9 +1,10 @@
 #include "bench/user_action_session.h"
 
+#include "bench/bench_images.h"
+
 #include "roomeditor/room_editor.h"
 #include "roommap/room_grid.h"
 #include "shell/main_window.h"
-#include "tools/demo_image.h"
 #include "widgets/room_cell.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 Session::Session()
     : dir_(fs::temp_directory_path() / ("varnel-bench-" + std::to_string(std::random_device{}()))) {
     fs::create_directories(dir_);
-    demo::writeDemoImage(image());
+    writeBenchImage(image());
     app.messages().setRecorder([this](const QString& text) { messages.push_back(text.toStdString()); });
     app.mainWindow().openDialog().setAsker([this](QWidget*, const FileRequest&) { return image(); });
     app.start();

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the user-action benchmark drives: one editor on a copy of the demo image, and the means to act in it
-// as a user would and to tell when the repaint an action causes is over.
+// What the user-action benchmark drives: one editor on a copy of the benchmarks' image (VARNEL_BENCH_IMAGE,
+// or the demo image, whose rooms the actions are chosen for), and the means to act in it as a user would and
+// to tell when the repaint an action causes is over.
 
 #include "shell/application.h"
 
@@ -26,7 +27,7 @@ namespace varnel::bench {
 
 using Clock = std::chrono::steady_clock;
 
-// One editor, started as the user starts it, with the demo image open. Its messages are collected instead of
+// One editor, started as the user starts it, with the image open. Its messages are collected instead of
 // shown: an action that has something to say other than what it is meant to say has gone wrong.
 class Session {
 public:

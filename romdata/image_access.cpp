@@ -52,6 +52,7 @@ ImageFile::ImageFile(ImageFile&& other) noexcept
       region_(std::move(other.region_)),
       device_(other.device_),
       inode_(other.inode_),
+      sizeCheckDue_(other.sizeCheckDue_),
       written_(std::move(other.written_)),
       failure_(std::move(other.failure_)) {}
 
@@ -67,6 +68,7 @@ ImageFile& ImageFile::operator=(ImageFile&& other) noexcept {
         region_ = std::move(other.region_);
         device_ = other.device_;
         inode_ = other.inode_;
+        sizeCheckDue_ = other.sizeCheckDue_;
         written_ = std::move(other.written_);
         failure_ = std::move(other.failure_);
     }
@@ -214,11 +216,6 @@ std::uint8_t ImageFile::readByte(std::uint64_t offset) {
 
 void ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     requireOpen();
-    if (writing_) {
-        // A writer reads what it is about to write over; a file shortened since the open is reported as
-        // changed by another program, and later writes are refused.
-        checkUnchanged();
-    }
     readAt(offset, out);
 }
 
@@ -230,6 +227,8 @@ void ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
         throw ImageError(path(), msg::displayPath(path()) + " is too short: it has " + std::to_string(size_) +
                                      " bytes, but offset " + offsetText(missing) + " lies beyond its end");
     }
+    // Whatever a writer read, the file may have changed size since: its next write looks first.
+    sizeCheckDue_ = true;
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t got =
@@ -242,126 +241,16 @@ void ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
             throw ImageError(path(), "Cannot read " + msg::displayPath(path()) + ": " + msg::reason(error));
         }
         if (got == 0) {
+            if (writing_) {
+                // A writer reads what it is about to write over: a file shortened since the open is
+                // reported as changed by another program, and later writes are refused.
+                checkUnchanged();
+            }
             throw ImageError(path(), "Cannot read " + msg::displayPath(path()) +
                                          ": it became shorter while it was being read (another program may "
                                          "have changed it)");
         }
         done += static_cast<std::size_t>(got);
-    }
-}
-
-void ImageFile::requireBytes(std::uint64_t offset, std::span<const std::uint8_t> expected,
-                             std::string_view record, std::string_view howToSee) {
-    std::vector<std::uint8_t> now(expected.size());
-    read(offset, now);
-    if (!std::equal(now.begin(), now.end(), expected.begin(), expected.end())) {
-        throw ImageError(path(), msg::changedSinceRead(path(), record, howToSee));
-    }
-}
-
-void ImageFile::writeByte(std::uint64_t offset, std::uint8_t value) {
-    write(offset, std::span(&value, 1));
-}
-
-void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-    requireOpen();
-    if (failure_) {
-        throw ImageError(path(), *failure_);
-    }
-    if (offset > writableEnd_ || bytes.size() > writableEnd_ - offset) {
-        // The operation did not announce this range when it opened the file: a fault in the editor, not in
-        // the user's file. Refusing keeps the file from growing.
-        throw std::logic_error("write outside the range checked when the image was opened");
-    }
-    if (bytes.empty()) {
-        return;
-    }
-    checkUnchanged();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put =
-            calls_->pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            // A write of no bytes at all would loop for ever; the disk is as good as full.
-            const int error = put < 0 ? errno : ENOSPC;
-            failWrite("Cannot write " + msg::displayPath(path()) + ": " + msg::reason(error) + ".");
-        }
-        noteWritten(offset + done, static_cast<std::uint64_t>(put));
-        done += static_cast<std::size_t>(put);
-    }
-}
-
-// A file shortened (or lengthened) by another program since it was opened is not this operation's file any
-// more: writing into it could extend it.
-void ImageFile::checkUnchanged() {
-    struct stat status {};
-    if (calls_->fstat(fd_, &status) != 0) {
-        const int error = errno;
-        failWrite("Cannot write " + msg::displayPath(path()) + ": " + msg::reason(error) + ".");
-    }
-    if (status.st_size < 0 || static_cast<std::uint64_t>(status.st_size) != size_) {
-        failWrite(msg::displayPath(path()) +
-                  " was changed by another program while it was being saved: it had " +
-                  std::to_string(size_) + " bytes and now has " + std::to_string(status.st_size) + ".");
-    }
-}
-
-void ImageFile::noteWritten(std::uint64_t offset, std::uint64_t count) {
-    if (!written_.empty() && written_.back().second == offset) {
-        written_.back().second += count;
-    } else {
-        written_.emplace_back(offset, offset + count);
-    }
-}
-
-void ImageFile::failWrite(const std::string& reason, bool writtenMayNotBeOnDisk) {
-    failure_ = reason + msg::leftBehind(written_, region_, writtenMayNotBeOnDisk);
-    throw ImageError(path(), *failure_);
-}
-
-void ImageFile::close() {
-    if (fd_ < 0) {
-        if (failure_) {
-            throw ImageError(path(), *failure_);
-        }
-        return;
-    }
-    if (!writing_) {
-        // Nothing of a reader's can be lost at its close.
-        calls_->close(std::exchange(fd_, -1));
-        return;
-    }
-    if (failure_) {
-        closeQuietly();
-        throw ImageError(path(), *failure_);
-    }
-    if (calls_->fsync(fd_) != 0) {
-        const int error = errno;
-        failWrite("Cannot write " + msg::displayPath(path()) + ": the disk did not confirm the changes (" +
-                      msg::reason(error) + ").",
-                  true);
-    }
-    checkUnchanged();
-    // The bytes went to the file that was opened; if the path names another one now, the user's image is not
-    // the file that holds them.
-    struct stat named {};
-    if (calls_->stat(path_->c_str(), &named) != 0 || static_cast<std::uint64_t>(named.st_dev) != device_ ||
-        static_cast<std::uint64_t>(named.st_ino) != inode_) {
-        failure_ =
-            msg::displayPath(path()) +
-            " was replaced or removed by another program while it was being saved: the bytes went to the "
-            "file that was there before, and whatever is now at " +
-            msg::displayPath(path()) + " was not changed by this save.";
-        throw ImageError(path(), *failure_);
-    }
-    if (calls_->close(std::exchange(fd_, -1)) != 0) {
-        const int error = errno;
-        failWrite("Cannot write " + msg::displayPath(path()) + ": closing the file failed (" +
-                      msg::reason(error) + ").",
-                  true);
     }
 }
 

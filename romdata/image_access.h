@@ -14,6 +14,14 @@ namespace varnel {
 
 class FileCalls;
 
+// A run of bytes at a place in the image, for a writer that compares or writes many at once. `record` names,
+// for a refused compare, the record the bytes belong to ("room set 2").
+struct ImageBytes {
+    std::uint64_t offset = 0;
+    std::span<const std::uint8_t> bytes;
+    std::string_view record;
+};
+
 // A file operation on the image that could not be done. The message names the file and says why, ready to be
 // shown to the user as it is.
 class ImageError : public std::runtime_error {
@@ -70,8 +78,8 @@ public:
     // Fails with an ImageError if the file ends before `end`, naming `region` as the part that is missing.
     void requireSize(std::uint64_t end, std::string_view region) const;
 
-    // A failed read leaves the file usable for the next read. A writer's read first makes sure the file
-    // still has the size it had when opened.
+    // A failed read leaves the file usable for the next read. A writer's read that finds the file shorter
+    // than when opened reports it as changed by another program, and later writes are refused.
     std::uint8_t readByte(std::uint64_t offset);
     void read(std::uint64_t offset, std::span<std::uint8_t> out);
 
@@ -81,12 +89,22 @@ public:
     // editor, a patcher) changed them meanwhile, and the save would silently undo its work.
     void requireBytes(std::uint64_t offset, std::span<const std::uint8_t> expected, std::string_view record,
                       std::string_view howToSee);
+    // The same for many runs, in file order and apart, read in as few reads as their places allow (one for
+    // runs at most kCompareGap bytes apart); the refusal names the record of the first run that differs.
+    void requireBytes(std::span<const ImageBytes> expected, std::string_view howToSee);
 
-    // Each write first makes sure the file is still the size it had when opened, so a file shortened by
-    // another program is refused rather than extended. After a write has failed, every later write and
-    // close() fail with the same message.
+    // Runs of a writer's compare closer than this are read in one: reading the bytes between costs less than
+    // another system call.
+    static constexpr std::uint64_t kCompareGap = 64 * 1024;
+
+    // The first write after a read makes sure the file still has the size it had when opened, so a file
+    // shortened by another program since the compare is refused rather than extended; close() checks again.
+    // After a write has failed, every later write and close() fail with the same message.
     void writeByte(std::uint64_t offset, std::uint8_t value);
     void write(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+    // Writes the runs, given in file order and apart, the one that reaches furthest first: a file that
+    // another program shortens during the writes then stays shorter than it was, and close() refuses it.
+    void write(std::span<const ImageBytes> runs);
 
     // For a writer: syncs what was written to the disk, checks that the path still names the file written,
     // and closes, which releases its lock; it throws unless all of that succeeded. For a reader it only
@@ -101,6 +119,8 @@ private:
     void readAt(std::uint64_t offset, std::span<std::uint8_t> out);
     void requireOpen() const;
     void checkUnchanged();
+    void requireRunsInOrder(std::span<const ImageBytes> runs) const;
+    void writeRun(std::uint64_t offset, std::span<const std::uint8_t> bytes);
     void noteWritten(std::uint64_t offset, std::uint64_t count);
     [[noreturn]] void failWrite(const std::string& reason, bool writtenMayNotBeOnDisk = false);
     void closeQuietly() noexcept;
@@ -114,7 +134,9 @@ private:
     std::string region_;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> written_;  // [first, end) runs that reached the file
+    bool sizeCheckDue_ = true;  // a read since the last check of the size: the next write checks it
+    // The [first, end) runs that reached the file, in file order, neighbours joined: what a failure names.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> written_;
     std::optional<std::string> failure_;
 };
 

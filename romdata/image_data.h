@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <vector>
 
 namespace varnel {
+
+class ImageFile;
 
 inline constexpr int kQuestCount = 2;
 inline constexpr int kLevelsPerQuest = 9;
@@ -41,6 +44,17 @@ struct ChangedByte {
 
 // Reads all of it in one open. Throws ImageError naming the file.
 ImageData readImageData(const std::filesystem::path& image);
+
+// What of it a read from an open image fills: all of it, or the rooms and levels alone, leaving the layouts
+// empty and the layout table unread, for a reader that has no use for layouts (the dungeon check).
+enum class ImageParts { All, RoomsAndLevels };
+
+// The same from an image already open, for a command that checks more of the file in its one open.
+ImageData readImageData(ImageFile& file, ImageParts parts = ImageParts::All);
+
+// The same from the bytes of a whole image in memory (offset 0 is the first byte of the iNES header). Bytes
+// that end before imageDataEnd() throw std::invalid_argument.
+ImageData imageDataOf(std::span<const std::uint8_t> image);
 
 // Writes the bytes in which `data` differs from `onDisk`, the data last read from the image, and no other: in
 // one open, after checking (ImageFile::requireBytes) that each place it writes still holds what `onDisk`

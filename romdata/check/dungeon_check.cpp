@@ -3,6 +3,7 @@
 #include "romdata/check/dungeon_reach.h"
 #include "romdata/codecs.h"
 #include "romdata/image_access.h"
+#include "romdata/image_data.h"
 #include "romdata/image_header.h"
 #include "romdata/room_set_cache.h"
 
@@ -42,16 +43,6 @@ std::string_view passageName(DoorType type) {
     return "a wall";
 }
 
-// The dungeon bytes, from kDungeonBytesStart on.
-using DungeonBytes = std::span<const std::uint8_t>;
-
-SetRooms roomsOf(DungeonBytes bytes, int set) {
-    const auto table = [&](std::string_view name) {
-        return bytes.subspan(*roomTableStart(set, name) - kDungeonBytesStart).first<kRoomsPerSet>();
-    };
-    return readSetRooms(table("NS"), table("EW"), table("ROOM"));
-}
-
 struct SetLevel {
     LevelId id;
     LevelRecord record;
@@ -64,14 +55,14 @@ struct SetLevels {
     std::span<const SetLevel> all() const { return std::span(levels).first(count); }
 };
 
-SetLevels levelsOf(DungeonBytes bytes, int set) {
+SetLevels levelsOf(const ImageData& data, int set) {
     SetLevels levels;
     const int quest = questOfRoomSet(set);
-    for (int level = 1; level <= 9; ++level) {
+    for (int level = 1; level <= kLevelsPerQuest; ++level) {
         if (roomSetHoldsLevel(set, level)) {
-            const auto record = bytes.subspan(levelRecordBase(quest, level) - kDungeonBytesStart);
-            levels.levels.at(levels.count++) = {{quest, level},
-                                                parseLevelRecord(record.first<kLevelRecordSize>())};
+            levels.levels.at(levels.count++) = {
+                {quest, level},
+                data.levels[static_cast<std::size_t>(quest - 1)][static_cast<std::size_t>(level - 1)]};
         }
     }
     return levels;
@@ -99,14 +90,22 @@ public:
     void checkRooms(const SetRooms& rooms, std::span<const SetLevel> levels) {
         // The player comes into a level through the south side of its entrance, so a passage there may
         // lead off the grid.
-        RoomFlags entrances{};
+        RoomMask entrances;
         for (const SetLevel& level : levels) {
             if (onGrid(level.record.entrance)) {
-                entrances[level.record.entrance] = true;
+                entrances.add(level.record.entrance);
             }
         }
-        for (std::uint8_t room = 0; room < kRoomsPerSet; ++room) {
-            const CheckedRoom& checked = rooms[room];
+        std::array<RoomMask, 4> offGrid = rooms.outward;
+        offGrid[sideIndex(Side::South)] = offGrid[sideIndex(Side::South)] & ~entrances;
+        const std::array<RoomMask, 4> oneWay = oneWayPassages(rooms);
+        RoomMask flagged = rooms.special;
+        for (std::size_t side = 0; side < offGrid.size(); ++side) {
+            flagged = flagged | offGrid[side] | oneWay[side];
+        }
+        // Only the rooms with something to say, in room order.
+        flagged.forEach([&](std::uint8_t room) {
+            const CheckedRoom checked = rooms[room];
             switch (checked.kind) {
                 case LayoutKind::None:
                     addRoom(Severity::Error, FindingRule::LayoutUnknown, room,
@@ -126,16 +125,8 @@ public:
                 case LayoutKind::Columns:
                     break;
             }
-            SideFlags offGrid = checked.passages & gridEdges(room);
-            if (entrances[room]) {
-                offGrid &= static_cast<SideFlags>(~sideFlag(Side::South));
-            }
-            const auto inward = static_cast<SideFlags>(checked.passages & ~gridEdges(room));
-            const SideFlags oneWay = inward != 0 ? facingWalls(rooms, room, inward) : SideFlags{0};
-            if ((offGrid | oneWay) != 0) {
-                checkSides(checked, room, offGrid, oneWay);
-            }
-        }
+            checkSides(checked, room, offGrid, oneWay);
+        });
     }
 
     void checkLevel(const SetRooms& rooms, const SetLevel& level) {
@@ -161,10 +152,10 @@ public:
         if (!onGrid(r.entrance)) {
             return;
         }
-        const RoomFlags reached = reachableRooms(rooms, r);
+        const RoomMask reached = reachableRooms(rooms, r);
         const auto unreached = [&](Severity severity, FindingRule rule, std::uint8_t room,
                                    std::string_view what) {
-            if (onGrid(room) && !reached[room]) {
+            if (onGrid(room) && !reached.has(room)) {
                 addLevel(severity, rule, level.id, room,
                          sentence({what, byteToHex(room), " cannot be reached from the entrance ",
                                    byteToHex(r.entrance)}));
@@ -182,14 +173,15 @@ private:
         }
     }
 
-    void checkSides(const CheckedRoom& checked, std::uint8_t room, SideFlags offGrid, SideFlags oneWay) {
+    void checkSides(const CheckedRoom& checked, std::uint8_t room, const std::array<RoomMask, 4>& offGrid,
+                    const std::array<RoomMask, 4>& oneWay) {
         for (const Side side : kSides) {
-            if ((offGrid & sideFlag(side)) != 0) {
+            if (offGrid[sideIndex(side)].has(room)) {
                 addRoom(Severity::Warning, FindingRule::PassageOffGrid, room,
                         sentence({"the ", sideName(side), " side of room ", byteToHex(room),
                                   " leads off the grid through ", passageName(checked.door(side))}),
                         side);
-            } else if ((oneWay & sideFlag(side)) != 0) {
+            } else if (oneWay[sideIndex(side)].has(room)) {
                 addRoom(Severity::Note, FindingRule::PassageIntoWall, room,
                         sentence({"the ", sideName(side), " side of room ", byteToHex(room),
                                   " leads through ", passageName(checked.door(side)), " into room ",
@@ -221,11 +213,13 @@ private:
     std::vector<DungeonFinding>& out_;
 };
 
-std::vector<DungeonFinding> checkBytes(DungeonBytes bytes) {
+}  // namespace
+
+std::vector<DungeonFinding> checkDungeons(const ImageData& data) {
     std::vector<DungeonFinding> findings;
     for (int set = 1; set <= kRoomSetCount; ++set) {
-        const SetRooms rooms = roomsOf(bytes, set);
-        const SetLevels levels = levelsOf(bytes, set);
+        const SetRooms rooms = readSetRooms(data.roomSets[static_cast<std::size_t>(set - 1)]);
+        const SetLevels levels = levelsOf(data, set);
         SetCheck check(set, findings);
         check.checkRooms(rooms, levels.all());
         for (const SetLevel& level : levels.all()) {
@@ -235,24 +229,21 @@ std::vector<DungeonFinding> checkBytes(DungeonBytes bytes) {
     return findings;
 }
 
-}  // namespace
-
 std::vector<DungeonFinding> checkDungeons(std::span<const std::uint8_t> image) {
     if (image.size() < kDungeonBytesEnd) {
         throw std::invalid_argument("an image of " + std::to_string(image.size()) +
                                     " bytes ends before the level records it would be checked for");
     }
-    return checkBytes(image.subspan(kDungeonBytesStart, kDungeonBytesEnd - kDungeonBytesStart));
+    return checkDungeons(imageDataOf(image));
 }
 
 std::vector<DungeonFinding> checkDungeonImage(const std::filesystem::path& image) {
     ImageFile file = ImageFile::openForReading(image);
     checkImageForEditing(file);
     file.requireSize(kDungeonBytesEnd, "the level records");
-    std::array<std::uint8_t, kDungeonBytesEnd - kDungeonBytesStart> bytes;  // all of it read before use
-    file.read(kDungeonBytesStart, bytes);
+    const ImageData data = readImageData(file, ImageParts::RoomsAndLevels);
     file.close();
-    return checkBytes(bytes);
+    return checkDungeons(data);
 }
 
 std::string_view severityName(Severity severity) {

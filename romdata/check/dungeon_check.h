@@ -1,5 +1,6 @@
 #pragma once
 
+#include "romdata/image_data.h"
 #include "romdata/level_record.h"
 #include "romdata/side.h"
 
@@ -60,9 +61,13 @@ struct DungeonFinding {
     friend bool operator==(const DungeonFinding&, const DungeonFinding&) = default;
 };
 
-// Checks the four room sets and the levels each holds, in the bytes of a whole image (offset 0 is the first
-// byte of the iNES header). An image that ends before kDungeonBytesEnd throws std::invalid_argument. The
-// findings come set by set; within a set the rooms' in room order, then each level's in level order.
+// Checks the four room sets and the levels each holds, as `data` holds them: what a caller that already holds
+// the image's rooms and levels asks, without reading the file again. The findings come set by set; within a
+// set the rooms' in room order, then each level's in level order. The layouts play no part.
+std::vector<DungeonFinding> checkDungeons(const ImageData& data);
+
+// The same in the bytes of a whole image (offset 0 is the first byte of the iNES header). An image that ends
+// before kDungeonBytesEnd throws std::invalid_argument.
 std::vector<DungeonFinding> checkDungeons(std::span<const std::uint8_t> image);
 
 // The same for the image file as it is on the disk, read in one open. An image the editor cannot edit

@@ -1,5 +1,7 @@
 #include "romdata/patches/bps_patch.h"
 
+#include "romdata/patches/bps_encoder.h"
+
 #include "romdata/image_access.h"
 
 #include <zlib.h>
@@ -25,27 +27,11 @@ std::uint32_t crcOf(std::span<const std::uint8_t> bytes) {
     return static_cast<std::uint32_t>(crc32_z(crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size()));
 }
 
+// Written as hexadecimal, as every tool shows a CRC32: eight bare digits would read as a decimal number.
 std::string crcText(std::uint32_t crc) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%08X", crc);
+    std::snprintf(buffer, sizeof buffer, "0x%08X", crc);
     return buffer;
-}
-
-void putNumber(std::vector<std::uint8_t>& out, std::uint64_t value) {
-    for (;;) {
-        const auto low = static_cast<std::uint8_t>(value & 0x7F);
-        value >>= 7;
-        if (value == 0) {
-            out.push_back(static_cast<std::uint8_t>(0x80 | low));
-            return;
-        }
-        out.push_back(low);
-        --value;
-    }
-}
-
-void putAction(std::vector<std::uint8_t>& out, Action action, std::size_t length) {
-    putNumber(out, (std::uint64_t{length} - 1) << 2 | action);
 }
 
 void putCrc(std::vector<std::uint8_t>& out, std::uint32_t crc) {
@@ -125,22 +111,10 @@ std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> original,
         throw std::invalid_argument("a BPS patch is made here between images of the same length");
     }
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
-    putNumber(out, original.size());
-    putNumber(out, modified.size());
-    putNumber(out, 0);
-    std::size_t at = 0;
-    for (const auto& [first, end] : differingRuns(original, modified)) {
-        if (first > at) {
-            putAction(out, kSourceRead, first - at);
-        }
-        putAction(out, kTargetRead, end - first);
-        const auto bytes = modified.subspan(first, end - first);
-        out.insert(out.end(), bytes.begin(), bytes.end());
-        at = end;
-    }
-    if (at < modified.size()) {
-        putAction(out, kSourceRead, modified.size() - at);
-    }
+    putBpsNumber(out, original.size());
+    putBpsNumber(out, modified.size());
+    putBpsNumber(out, 0);
+    putBpsActions(out, original, modified);
     putCrc(out, crcOf(original));
     putCrc(out, crcOf(modified));
     putCrc(out, crcOf(out));

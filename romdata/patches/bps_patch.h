@@ -14,8 +14,9 @@ namespace varnel {
 // The three trailing CRC32s.
 inline constexpr std::size_t kBpsCrcBytes = 12;
 
-// A BPS patch that turns `original` into `modified` (which must be as long): a source read for each unchanged
-// stretch and a target read for each changed one, with no metadata.
+// A BPS patch that turns `original` into `modified` (which must be as long), with no metadata: source reads
+// where the bytes stay, source and target copies where the new bytes repeat bytes of either image, target
+// reads for the rest (see putBpsActions).
 std::vector<std::uint8_t> makeBpsPatch(std::span<const std::uint8_t> original,
                                        std::span<const std::uint8_t> modified);
 

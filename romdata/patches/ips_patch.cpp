@@ -50,6 +50,44 @@ private:
     std::size_t at_ = kMagic.size();
 };
 
+// The offset and the size that begin a record.
+constexpr std::size_t kRecordHead = 5;
+
+// Records holding the bytes [first, end) of `modified`, as many as their size field needs.
+void putRecords(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> modified, std::size_t first,
+                std::size_t end) {
+    for (std::size_t at = first; at < end;) {
+        // A record at 0x454F46 would read as the end of the patch; starting one byte earlier rewrites that
+        // byte with the value it already has (or, in a long run, the value the previous record just gave it).
+        const std::size_t start = at == kIpsEofOffset ? at - 1 : at;
+        const std::size_t length = std::min(kIpsMaxRecordSize, end - start);
+        putBigEndian(out, start, 3);
+        putBigEndian(out, length, 2);
+        const auto bytes = modified.subspan(start, length);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        at = start + length;
+    }
+}
+
+// Run records filling [first, end) with the one value `modified` holds there: a size of 0, then the length
+// of the run and its byte.
+void putRun(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> modified, std::size_t first,
+            std::size_t end) {
+    for (std::size_t at = first; at < end;) {
+        if (at == kIpsEofOffset) {
+            putRecords(out, modified, at, at + 1);
+            ++at;
+            continue;
+        }
+        const std::size_t length = std::min(kIpsMaxRecordSize, end - at);
+        putBigEndian(out, at, 3);
+        putBigEndian(out, 0, 2);
+        putBigEndian(out, length, 2);
+        out.push_back(modified[at]);
+        at += length;
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> makeIpsPatch(std::span<const std::uint8_t> original,
@@ -65,18 +103,23 @@ std::vector<std::uint8_t> makeIpsPatch(std::span<const std::uint8_t> original,
     }
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
     for (const auto& [first, end] : differingRuns(original, modified)) {
+        std::size_t literal = first;  // the first byte of the run not yet in a record
         for (std::size_t at = first; at < end;) {
-            // A record at 0x454F46 would read as the end of the patch; starting one byte earlier rewrites
-            // that byte with the value it already has (or, in a long run, the value the previous record
-            // just gave it).
-            const std::size_t start = at == kIpsEofOffset ? at - 1 : at;
-            const std::size_t length = std::min(kIpsMaxRecordSize, end - start);
-            putBigEndian(out, start, 3);
-            putBigEndian(out, length, 2);
-            const auto bytes = modified.subspan(start, length);
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            at = start + length;
+            std::size_t same = at + 1;
+            while (same < end && modified[same] == modified[at]) {
+                ++same;
+            }
+            // A run record takes eight bytes; it also ends the record of bytes before it and makes the bytes
+            // after it start one of their own, each a head of five bytes more.
+            const std::size_t pays = 3 + (at > literal ? kRecordHead : 0) + (same < end ? kRecordHead : 0);
+            if (same - at > pays) {
+                putRecords(out, modified, literal, at);
+                putRun(out, modified, at, same);
+                literal = same;
+            }
+            at = same;
         }
+        putRecords(out, modified, literal, end);
     }
     out.insert(out.end(), kEnd.begin(), kEnd.end());
     return out;

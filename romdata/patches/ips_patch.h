@@ -18,8 +18,9 @@ inline constexpr std::size_t kIpsMaxRecordSize = 0xFFFF;
 inline constexpr std::uint64_t kIpsEofOffset = 0x454F46;
 
 // An IPS patch holding exactly the bytes in which `modified` differs from `original` (which must be as long),
-// in records of at most 0xFFFF bytes. A record that would start at 0x454F46 starts one byte earlier, and so
-// also holds that byte. Writes no truncation size. Throws PatchError for an image beyond 16 MiB.
+// in records of at most 0xFFFF bytes: a stretch of one repeated value in a run record where that is shorter
+// than shipping its bytes. A record that would start at 0x454F46 starts one byte earlier, and so also holds
+// that byte. Writes no truncation size. Throws PatchError for an image beyond 16 MiB.
 std::vector<std::uint8_t> makeIpsPatch(std::span<const std::uint8_t> original,
                                        std::span<const std::uint8_t> modified);
 

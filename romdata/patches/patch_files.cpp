@@ -103,15 +103,19 @@ void writePatchChanges(const std::filesystem::path& image, const PatchPlan& plan
     for (const ByteChange& change : plan.changes) {
         end = std::max(end, change.end());
     }
+    std::vector<ImageBytes> before;
+    std::vector<ImageBytes> after;
+    before.reserve(plan.changes.size());
+    after.reserve(plan.changes.size());
+    for (const ByteChange& change : plan.changes) {
+        before.push_back({change.offset, change.before, kPatchedBytesRecord});
+        after.push_back({change.offset, change.after, kPatchedBytesRecord});
+    }
     ImageFile file = ImageFile::openForWriting(image, end, kChangedRegion);
     // Every comparison before the first write, so that a change by another program anywhere the patch writes
     // leaves the whole patch unapplied.
-    for (const ByteChange& change : plan.changes) {
-        file.requireBytes(change.offset, change.before, kPatchedBytesRecord, kSeePatchedImage);
-    }
-    for (const ByteChange& change : plan.changes) {
-        file.write(change.offset, change.after);
-    }
+    file.requireBytes(before, kSeePatchedImage);
+    file.write(after);
     file.close();
 }
 

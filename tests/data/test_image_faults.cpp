@@ -87,11 +87,19 @@ void keptShort(const Outcome& o) {
     EXPECT_EQ(*o.after, Bytes(o.before.begin(), o.before.begin() + kShortSize));
 }
 
-// Shortened during the write itself, the one moment no check can cover: reported, never longer than before.
+// Shortened during the writes themselves, which no check before them can cover: reported, never longer than
+// before, and what is left of the file holds its old bytes but where the disk took a write of a good run.
 void neverLonger(const Outcome& o) {
     ASSERT_TRUE(o.after);
     EXPECT_LE(o.after->size(), o.before.size());
-    EXPECT_TRUE(std::equal(o.after->begin(), o.after->begin() + kShortSize, o.before.begin()));
+    ASSERT_GE(o.after->size(), kShortSize);
+    for (std::size_t i = 0; i < kShortSize; ++i) {
+        const bool written = std::any_of(o.written.begin(), o.written.end(),
+                                         [i](const auto& run) { return run.first <= i && i < run.second; });
+        const auto good = o.cleanChanges.find(i);
+        const std::uint8_t expected = written && good != o.cleanChanges.end() ? good->second : o.before[i];
+        EXPECT_EQ(o.after->at(i), expected) << "at " << offsetText(i);
+    }
 }
 
 const Bytes kReplacement(kShortSize, 0xEE);

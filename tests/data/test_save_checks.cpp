@@ -41,6 +41,19 @@ std::set<std::size_t> range(std::size_t first, std::size_t count) {
     return offsets;
 }
 
+std::function<std::function<void()>(const fs::path& image)> patchWriter(
+    const std::set<std::size_t>& patched) {
+    return [patched](const fs::path& image) {
+        const std::vector<std::uint8_t> original = test::readFile(image);
+        std::vector<std::uint8_t> modified = original;
+        for (const std::size_t offset : patched) {
+            modified.at(offset) ^= 0xFF;
+        }
+        const PatchPlan plan = planPatch(image, makePatch(PatchFormat::Bps, original, modified), "edit.bps");
+        return [plan, image] { writePatchChanges(image, plan); };
+    };
+}
+
 std::vector<Writer> writers() {
     std::set<std::size_t> room;
     for (std::size_t table = 0; table < 6; ++table) {
@@ -54,6 +67,9 @@ std::vector<Writer> writers() {
     std::set<std::size_t> patched = range(0x18720, 5);
     patched.insert(0x18726);
     patched.merge(range(0x19000, 0x80));
+    std::set<std::size_t> farApart = range(0x20, 3);
+    farApart.merge(range(0x20 + ImageFile::kCompareGap + 0x10, 2));
+    farApart.merge(range(0x1FF00, 1));
     return {
         {"SaveAllRooms", "Room set 2", range(0x18A10, 0x300),
          [](const fs::path& image) {
@@ -95,17 +111,9 @@ std::vector<Writer> writers() {
              edited[0] ^= 0xFF;
              return [onDisk, edited, image] { writeLayoutRecord(image, 0x29, edited, onDisk); };
          }},
-        {"writePatchChanges", "A byte the patch changes", patched,
-         [patched](const fs::path& image) {
-             const std::vector<std::uint8_t> original = test::readFile(image);
-             std::vector<std::uint8_t> modified = original;
-             for (const std::size_t offset : patched) {
-                 modified.at(offset) ^= 0xFF;
-             }
-             const PatchPlan plan =
-                 planPatch(image, makePatch(PatchFormat::Bps, original, modified), "edit.bps");
-             return [plan, image] { writePatchChanges(image, plan); };
-         }},
+        {"writePatchChanges", "A byte the patch changes", patched, patchWriter(patched)},
+        // Runs too far apart for one read of the compare: each is compared by a read of its own.
+        {"writePatchChanges, runs far apart", "A byte the patch changes", farApart, patchWriter(farApart)},
     };
 }
 

@@ -1,5 +1,5 @@
 // Patches of both formats against small images: any bytes as a patch, and patches made from image pairs read
-// back, in memory and through the image file.
+// back, in memory, through the image file and through the independent readers of the tests.
 //
 // The first input byte chooses what the rest is: a whole patch; the records of an IPS patch; the body of a
 // BPS patch, given its name and a right patch and source CRC32, so the fuzzer gets past the checksums to the
@@ -9,6 +9,7 @@
 #include "romdata/patches/bps_patch.h"
 #include "romdata/patches/ips_patch.h"
 #include "romdata/patches/patch_files.h"
+#include "tests/data/patches/reference_patchers.h"
 #include "tests/fuzz/fuzzing.h"
 
 #include <zlib.h>
@@ -83,6 +84,45 @@ std::optional<Bytes> readAndApply(const fuzz::FuzzImage& file, const Bytes& imag
     return patched;
 }
 
+// The [first, end) runs in which two images differ.
+std::vector<std::pair<std::size_t, std::size_t>> runsOf(const Bytes& a, const Bytes& b) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            if (runs.empty() || runs.back().second != i) {
+                runs.emplace_back(i, i);
+            }
+            runs.back().second = i + 1;
+        }
+    }
+    return runs;
+}
+
+// What each format's plain form takes, which its copies and run records must never exceed: for BPS a source
+// read of each unchanged stretch and a target read of each changed one, for IPS a record of every run.
+std::size_t plainSize(PatchFormat format, const Bytes& a, const Bytes& b) {
+    const auto number = [](std::size_t n) {
+        Bytes out;
+        test::putBpsNumber(out, n);
+        return out.size();
+    };
+    std::size_t size = format == PatchFormat::Ips ? 5 + 3 : 4 + 2 * number(a.size()) + number(0) + 12;
+    std::size_t at = 0;
+    for (const auto& [first, end] : runsOf(a, b)) {
+        if (format == PatchFormat::Ips) {
+            size += 5 * ((end - first + 0xFFFE) / 0xFFFF) + (end - first);
+            continue;
+        }
+        size += (first > at ? number((first - at - 1) << 2) : 0) + number((end - first - 1) << 2 | 1) +
+                (end - first);
+        at = end;
+    }
+    return size + (format == PatchFormat::Bps && at < a.size() ? number((a.size() - at - 1) << 2) : 0);
+}
+
+// Changes of four bytes each: where (two bytes), how many, and what: the top two bits of the last choose a
+// fill with it, a fill 257 times as long, or a copy of the bytes at another place of the image, so that the
+// patches hold run records and source and target copies.
 void roundTrip(const fuzz::FuzzImage& file, const Bytes& original, fuzz::FuzzInput& in) {
     Bytes modified = original;
     while (!original.empty()) {
@@ -91,14 +131,27 @@ void roundTrip(const fuzz::FuzzImage& file, const Bytes& original, fuzz::FuzzInp
             break;
         }
         const std::size_t first = static_cast<std::size_t>(change[0] | change[1] << 8) % original.size();
-        const std::size_t end =
-            std::min(original.size(), first + 1 + change[2] * (change[3] >> 6 == 3 ? 257U : 1U));
-        std::fill(modified.begin() + static_cast<std::ptrdiff_t>(first),
-                  modified.begin() + static_cast<std::ptrdiff_t>(end), change[3]);
+        const unsigned kind = change[3] >> 6U;
+        const std::size_t end = std::min(original.size(), first + 1 + change[2] * (kind == 3 ? 257U : 1U));
+        const auto to = modified.begin() + static_cast<std::ptrdiff_t>(first);
+        if (kind == 2) {
+            // From the original or from what the changes made so far, at a place the change's bytes choose.
+            const Bytes from = (change[3] & 0x20U) != 0 ? original : modified;
+            const std::size_t source = (change[3] & 0x1FU) * 61U % original.size();
+            const std::size_t count = std::min(end - first, original.size() - source);
+            std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(source), count, to);
+        } else {
+            std::fill(to, modified.begin() + static_cast<std::ptrdiff_t>(end), change[3]);
+        }
     }
     const std::vector<ByteChange> expected = changesBetween(original, modified);
     for (const PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps}) {
         const Bytes patch = makePatch(format, original, modified);
+        require(patch.size() <= plainSize(format, original, modified),
+                "a patch is never larger than its format's plain form");
+        require((format == PatchFormat::Ips ? test::applyIps(patch, original)
+                                            : test::applyBps(patch, original)) == modified,
+                "an independent reader makes the modified image from the patch");
         require(readPatch(patch, original) == expected,
                 "a patch made from two images reads back as their changes");
         require(readAndApply(file, original, patch) == modified, "it applies to give the modified image");

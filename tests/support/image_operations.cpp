@@ -164,14 +164,19 @@ Operation readAttribute(std::int16_t room, std::string_view table, std::int16_t 
             [value] { return Bytes{*value}; }};
 }
 
-// A patch of a pattern image of `size` bytes: runs of 5, 1 and 0x100 bytes, the last ending at 0x19100.
-std::vector<std::uint8_t> patternPatch(std::size_t size) {
+using PatchRuns = std::vector<std::pair<int, int>>;  // first offset and count of each run
+const PatchRuns kNearRuns = {{0x18720, 5}, {0x18727, 1}, {0x19000, 0x100}};
+// Too far apart for one read of the writer's compare.
+const PatchRuns kFarRuns = {{0x20, 3}, {0x10040, 2}, {0x19000, 0x100}};
+
+// A patch of a pattern image of `size` bytes; the last run of each set of runs ends at 0x19100.
+std::vector<std::uint8_t> patternPatch(std::size_t size, const PatchRuns& runs = kNearRuns) {
     std::vector<std::uint8_t> original(size);
     for (std::size_t i = 0; i < size; ++i) {
         original[i] = patternByte(i);
     }
     std::vector<std::uint8_t> modified = original;
-    for (const auto& [first, count] : {std::pair{0x18720, 5}, {0x18727, 1}, {0x19000, 0x100}}) {
+    for (const auto& [first, count] : runs) {
         for (int i = 0; i < count; ++i) {
             modified.at(static_cast<std::size_t>(first + i)) ^= 0xFF;
         }
@@ -205,14 +210,14 @@ Operation planPatchOperation() {
             [plan] { return planState(*plan); }};
 }
 
-Operation writePatchOperation() {
+Operation writePatchOperation(const PatchRuns& runs, const std::string& name) {
     auto plan = filledPlan();
     {
         const TempDir dir;
         const fs::path image = writePatternImage(dir, 0x20010);
-        *plan = planPatch(image, patternPatch(0x20010), "edit.ips");
+        *plan = planPatch(image, patternPatch(0x20010, runs), "edit.ips");
     }
-    return {"writePatchChanges", true, kPatchEnd, [plan](const fs::path& p) { writePatchChanges(p, *plan); },
+    return {name, true, kPatchEnd, [plan](const fs::path& p) { writePatchChanges(p, *plan); },
             [plan] { return planState(*plan); }};
 }
 
@@ -273,7 +278,8 @@ const std::vector<std::function<Operation()>>& imageOperations() {
         readImage,
         [] { return readAttribute(127, kRoomTableNames.back(), 4); },  // the last byte of the block
         planPatchOperation,
-        writePatchOperation,
+        [] { return writePatchOperation(kNearRuns, "writePatchChanges"); },
+        [] { return writePatchOperation(kFarRuns, "writePatchChanges of runs far apart"); },
     };
     return operations;
 }

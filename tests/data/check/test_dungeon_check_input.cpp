@@ -4,6 +4,7 @@
 #include "romdata/check/dungeon_check.h"
 #include "romdata/check/dungeon_reach.h"
 #include "romdata/image_access.h"
+#include "romdata/image_data.h"
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
 #include "tests/support/image_fixture.h"
@@ -74,19 +75,29 @@ TEST(DungeonCheck, ReadsRoomsAsTheRoomDecoderDoes) {
     for (const std::uint8_t layout :
          std::to_array<std::uint8_t>({0x00, 0x29, 0x2A, 0x3D, 0x3E, 0x3F, 0x7E, 0xBF, 0xC5})) {
         for (int half = 0; half < 2; ++half) {
-            std::array<std::uint8_t, kRoomsPerSet> ns{};
-            std::array<std::uint8_t, kRoomsPerSet> ew{};
-            std::array<std::uint8_t, kRoomsPerSet> layouts{};
+            std::array<RoomRecord, kRoomsPerSet> records{};
             for (std::size_t i = 0; i < kRoomsPerSet; ++i) {
-                ns[i] = static_cast<std::uint8_t>(kRoomsPerSet * static_cast<std::size_t>(half) + i);
-                ew[i] = static_cast<std::uint8_t>(0xFF - ns[i]);
-                layouts[i] = layout;
+                const auto ns = static_cast<std::uint8_t>(kRoomsPerSet * static_cast<std::size_t>(half) + i);
+                records[i] = {ns, static_cast<std::uint8_t>(0xFF - ns), 0xFF, layout, 0xFF, 0xFF};
             }
-            const SetRooms rooms = readSetRooms(ns, ew, layouts);
+            const SetRooms rooms = readSetRooms(records);
             for (std::size_t i = 0; i < kRoomsPerSet; ++i) {
-                SCOPED_TRACE("layout byte " + std::to_string(layout) + ", NS " + std::to_string(ns[i]));
-                const DecodedRoom decoded = decodeRoomRecord({ns[i], ew[i], 0, layout, 0, 0});
+                const RoomRecord& record = records[i];
+                SCOPED_TRACE("layout byte " + std::to_string(layout) + ", NS " +
+                             std::to_string(record.roomNS));
+                const DecodedRoom decoded = decodeRoomRecord(record);
                 const CheckedRoom& checked = rooms[i];
+                const auto room = static_cast<std::uint8_t>(i);
+                EXPECT_EQ(rooms.special.has(room), layoutKindOf(decoded.layoutNumber) != LayoutKind::Columns);
+                for (const Side side : kSides) {
+                    // The masks of the whole set say of each side what the room says of it.
+                    const std::size_t s = sideIndex(side);
+                    const bool passage = decoded.doors && doorOn(*decoded.doors, side) != DoorType::Wall;
+                    const bool edge = !neighbourRoom(room, side);
+                    EXPECT_EQ(rooms.inward[s].has(room), passage && !edge) << sideName(side);
+                    EXPECT_EQ(rooms.outward[s].has(room), passage && edge) << sideName(side);
+                    EXPECT_EQ(rooms.walls[s].has(room), decoded.doors && !passage) << sideName(side);
+                }
                 EXPECT_EQ(checked.layoutNumber, decoded.layoutNumber);
                 EXPECT_EQ(checked.kind, layoutKindOf(decoded.layoutNumber));
                 ASSERT_EQ(checked.hasDoors(), decoded.doors.has_value());
@@ -106,6 +117,38 @@ TEST(DungeonCheck, ReadsRoomsAsTheRoomDecoderDoes) {
             }
         }
     }
+}
+
+// The editor checks the rooms and levels it holds, which may be edits not yet saved: the file plays no part.
+TEST(DungeonCheck, ChecksTheRoomsAndLevelsItIsGivenWithoutTheFile) {
+    const TempDir dir;
+    const std::vector<std::uint8_t> bytes = demo::buildDemoImage();
+    const fs::path image = dir / "held.nes";
+    test::writeFile(image, bytes);
+    ImageData held = readImageData(image);
+    EXPECT_EQ(imageDataOf(bytes), held);
+    fs::remove(image);
+    EXPECT_EQ(checkDungeons(held), std::vector<DungeonFinding>{});
+    held.levels[0][0].boss = 0x10;      // a room walled in on all sides
+    held.layouts[5] = LayoutColumns{};  // the layouts play no part
+    const std::vector<DungeonFinding> expected = {
+        {Severity::Error, 1, LevelId{1, 1}, 0x10, std::nullopt,
+         "the boss room 10 cannot be reached from the entrance 71"}};
+    EXPECT_EQ(checkDungeons(held), expected);
+    EXPECT_THROW(checkDungeonImage(image), ImageError);
+}
+
+// What the check reads of a file: the rooms and levels, as the whole read gives them, and the layouts empty.
+TEST(DungeonCheck, ReadsTheRoomsAndLevelsAloneOfAFile) {
+    const TempDir dir;
+    const fs::path image = test::writeDemoImage(dir);
+    ImageFile file = ImageFile::openForReading(image);
+    const ImageData alone = readImageData(file, ImageParts::RoomsAndLevels);
+    ImageData whole = readImageData(image);
+    EXPECT_EQ(alone.roomSets, whole.roomSets);
+    EXPECT_EQ(alone.levels, whole.levels);
+    whole.layouts = {};
+    EXPECT_EQ(alone, whole);
 }
 
 TEST(DungeonCheck, TheCheckedBytesHoldEveryLevelRecordAndTheRoomSets) {

@@ -134,6 +134,44 @@ inline PatchBytes finishBps(PatchBytes patch, const PatchBytes& source, const Pa
     return patch;
 }
 
+enum class BpsKind { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
+
+struct BpsAction {
+    BpsKind kind = BpsKind::SourceRead;
+    std::uint64_t length = 0;
+    std::uint64_t at = 0;   // where in the target it writes
+    std::int64_t from = 0;  // where a copy reads, once its cursor has moved
+};
+
+// The actions of a BPS patch, in order. Each is a number, the low two bits its kind and the rest its length
+// less one; a target read is followed by its bytes, a copy by the distance its cursor moves (the low bit the
+// sign, the rest the size). Each copy has a cursor of its own, starting at 0 and left after the bytes it
+// read.
+inline std::vector<BpsAction> bpsActions(const PatchBytes& patch) {
+    std::size_t at = 4;
+    bpsNumber(patch, at);
+    const std::uint64_t targetSize = bpsNumber(patch, at);
+    at += bpsNumber(patch, at);
+    std::vector<BpsAction> actions;
+    std::int64_t cursors[2] = {0, 0};
+    for (std::uint64_t made = 0; made < targetSize;) {
+        const std::uint64_t number = bpsNumber(patch, at);
+        BpsAction action{static_cast<BpsKind>(number & 3), (number >> 2) + 1, made, 0};
+        if (action.kind == BpsKind::TargetRead) {
+            at += action.length;
+        } else if (action.kind != BpsKind::SourceRead) {
+            const std::uint64_t d = bpsNumber(patch, at);
+            std::int64_t& cursor = cursors[action.kind == BpsKind::SourceCopy ? 0 : 1];
+            cursor += ((d & 1) != 0 ? -1 : 1) * static_cast<std::int64_t>(d >> 1);
+            action.from = cursor;
+            cursor += static_cast<std::int64_t>(action.length);
+        }
+        actions.push_back(action);
+        made += action.length;
+    }
+    return actions;
+}
+
 // Throws std::runtime_error when one of the CRC32s does not match.
 inline PatchBytes applyBps(const PatchBytes& patch, const PatchBytes& source) {
     const std::size_t crcs = patch.size() - 12;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -28,12 +30,25 @@ PatchBytes patternBytes(std::size_t size) {
 struct Stretch {
     std::size_t first;
     std::size_t count;
+    int fill = -1;  // the one value the stretch gets, or -1 for bytes that all differ from their neighbours
 };
 
 PatchBytes changed(PatchBytes bytes, const std::vector<Stretch>& runs) {
     for (const Stretch& run : runs) {
         for (std::size_t i = 0; i < run.count; ++i) {
-            bytes.at(run.first + i) ^= 0xA5;
+            bytes.at(run.first + i) =
+                run.fill < 0 ? bytes.at(run.first + i) ^ 0xA5 : static_cast<std::uint8_t>(run.fill);
+        }
+    }
+    return bytes;
+}
+
+// The image a filled stretch is changed in holds other values there, so that every byte of it differs.
+PatchBytes before(PatchBytes bytes, const std::vector<Stretch>& runs) {
+    for (const Stretch& run : runs) {
+        if (run.fill >= 0) {
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(run.first), run.count,
+                        static_cast<std::uint8_t>(run.fill ^ 0x5A));
         }
     }
     return bytes;
@@ -52,10 +67,18 @@ TEST(IpsPatch, NoRecordStartsAtTheOffsetThatSpellsEof) {
         {"the byte before it alone", {{eof - 1, 1}}, 0},
         {"a long run whose second record would start there", {{eof - 0xFFFF, 0x10010}}, 0},
         {"two runs, one ending before it", {{eof - 0x10, 0x10}, {eof, 2}}, 0},
+        // A run record never starts there either: the byte goes into a record from the byte before.
+        {"a filled stretch from 0x454F46", {{eof, 0x30, 0x00}}, eof - 1},
+        {"a filled stretch through 0x454F46", {{eof - 3, 0x30, 0x00}}, 0},
+        {"a long filled stretch whose second run record would start there",
+         {{eof - 0xFFFF, 0x10010, 0x00}},
+         0},
+        {"a filled stretch up to it, then a change at it", {{eof - 0x20, 0x20, 0x77}, {eof, 1}}, 0},
     };
-    const PatchBytes original = patternBytes(eof + 0x20000);
+    const PatchBytes pattern = patternBytes(eof + 0x20000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const PatchBytes original = before(pattern, c.runs);
         const PatchBytes modified = changed(original, c.runs);
         const PatchBytes patch = makeIpsPatch(original, modified);
         std::set<std::size_t> written;
@@ -74,6 +97,46 @@ TEST(IpsPatch, NoRecordStartsAtTheOffsetThatSpellsEof) {
             differing.insert(c.unchangedWritten);
         }
         EXPECT_EQ(written, differing);
+        EXPECT_TRUE(test::applyIps(patch, original) == modified);
+        EXPECT_TRUE(readIpsPatch(patch, original) == changesBetween(original, modified));
+    }
+}
+
+// A run record takes eight bytes, and splitting a record of changed bytes around it five more for each part
+// that then needs a record of its own.
+TEST(IpsPatch, RepeatedBytesTravelInRunRecordsWhereThatIsShorter) {
+    const std::size_t at = 0x100;
+    const struct Case {
+        const char* name;
+        std::vector<Stretch> runs;
+        std::size_t runRecords;
+    } cases[] = {
+        {"four filled bytes alone", {{at, 4, 0x33}}, 1},
+        {"three filled bytes alone", {{at, 3, 0x33}}, 0},
+        {"nine filled, then five changed", {{at, 9, 0x33}, {at + 9, 5}}, 1},
+        {"eight filled, then five changed", {{at, 8, 0x33}, {at + 8, 5}}, 0},
+        {"five changed, then nine filled", {{at, 5}, {at + 5, 9, 0x00}}, 1},
+        {"five changed, then eight filled", {{at, 5}, {at + 5, 8, 0x00}}, 0},
+        {"fourteen filled between changes", {{at, 5}, {at + 5, 14, 0xFF}, {at + 19, 5}}, 1},
+        {"thirteen filled between changes", {{at, 5}, {at + 5, 13, 0xFF}, {at + 18, 5}}, 0},
+        {"two filled stretches with changes around",
+         {{at, 20, 1}, {at + 20, 3}, {at + 23, 20, 2}, {at + 43, 1}},
+         2},
+        {"a fill longer than one run record holds", {{at, 0x10004, 0xEE}}, 2},
+    };
+    const PatchBytes pattern = patternBytes(0x20000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PatchBytes original = before(pattern, c.runs);
+        const PatchBytes modified = changed(original, c.runs);
+        const PatchBytes patch = makeIpsPatch(original, modified);
+        const auto records = test::ipsRecords(patch);
+        EXPECT_EQ(
+            std::count_if(records.begin(), records.end(), [](const test::IpsRecord& r) { return r.run; }),
+            static_cast<long>(c.runRecords));
+        // Against one record of every byte (two for the longest), never longer.
+        const std::size_t changedBytes = test::changedBytes(original, modified).size();
+        EXPECT_LE(patch.size(), 5 + 3 + 5 * ((changedBytes + 0xFFFE) / 0xFFFF) + changedBytes);
         EXPECT_TRUE(test::applyIps(patch, original) == modified);
         EXPECT_TRUE(readIpsPatch(patch, original) == changesBetween(original, modified));
     }
@@ -164,6 +227,54 @@ TEST(BpsPatch, ReadsWhatOtherProgramsWrite) {
 
     EXPECT_TRUE(test::applyBps(patch, image) == target);
     EXPECT_TRUE(readBpsPatch(patch, image) == changesBetween(image, target));
+}
+
+std::string hexCrc(const PatchBytes& bytes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", test::crcOf(bytes.data(), bytes.size()));
+    return text;
+}
+
+// Each CRC32 a refusal names is written as hexadecimal, "0x" and eight digits, as other tools show them.
+TEST(BpsPatch, RefusalsWriteCrcsInHexadecimal) {
+    const PatchBytes image = patternBytes(0x300);
+    PatchBytes other = image;
+    other[0x100] ^= 1;
+    const PatchBytes target = changed(image, {{0x10, 4}});
+    const PatchBytes patch = makeBpsPatch(image, target);
+    PatchBytes wrongTarget = patch;
+    wrongTarget[wrongTarget.size() - 8] ^= 0x01;
+    PatchBytes damaged = patch;
+    damaged[damaged.size() - 1] ^= 0x10;
+    const auto recorded = [](const PatchBytes& p, std::size_t from) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", test::littleEndianAt(p, from));
+        return std::string(text);
+    };
+    const struct Case {
+        const char* name;
+        PatchBytes patch;
+        PatchBytes image;
+        std::string says;
+    } cases[] = {
+        {"made for another image", patch, other,
+         "it expects one whose CRC32 is " + hexCrc(image) + ", and this one's is " + hexCrc(other)},
+        {"a wrong target CRC", test::withPatchCrc(wrongTarget), image,
+         "the image it makes has the CRC32 " + hexCrc(target) + ", but the patch expects " +
+             recorded(test::withPatchCrc(wrongTarget), patch.size() - 8)},
+        {"damaged", damaged, image,
+         "the CRC32 of its bytes is " + hexCrc(PatchBytes(patch.begin(), patch.end() - 4)) +
+             ", but it records " + recorded(damaged, damaged.size() - 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readBpsPatch(c.patch, c.image);
+            ADD_FAILURE() << "read";
+        } catch (const PatchError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(BpsPatch, RefusesDamageThatItsCrcsDoNotShow) {
