@@ -119,8 +119,26 @@ QString markLabel(const RoomMark& mark) {
     return QString("%1%2").arg(QLatin1Char(kLetters[static_cast<int>(mark.kind)])).arg(mark.level);
 }
 
-QString roomSpokenName(int room, const RoomOnMap& shown) {
-    QString name = "Room " + hex(static_cast<std::uint8_t>(room)) + ": " + roomKind(shown, true);
+QString levelsText(LevelMask levels) {
+    QStringList numbers;
+    for (int level = 1; level <= 9; ++level) {
+        if ((levels & levelBit(level)) != 0) {
+            numbers << QString::number(level);
+        }
+    }
+    if (numbers.isEmpty()) {
+        return QStringLiteral("no level");
+    }
+    if (numbers.size() == 1) {
+        return "level " + numbers.front();
+    }
+    const QString last = numbers.takeLast();
+    return "levels " + numbers.join(", ") + " and " + last;
+}
+
+QString roomSpokenName(int room, const RoomOnMap& shown, bool selected) {
+    QString name = "Room " + hex(static_cast<std::uint8_t>(room)) + ", " + levelsText(shown.levels) +
+                   (selected ? ", selected: " : ": ") + roomKind(shown, true);
     for (const RoomMark& mark : shown.marks) {
         name += ", " + markText(mark);
     }
@@ -137,6 +155,9 @@ QString roomToolTip(int room, const RoomOnMap& shown) {
     const DecodedRoom decoded = decodeRoomRecord(shown.record);
     QStringList lines;
     lines << "Room " + hex(static_cast<std::uint8_t>(room)) + (shown.unsaved ? " (unsaved edits)" : "");
+    QString level = shown.levels != 0 ? levelsText(shown.levels) : QStringLiteral("in no level");
+    level[0] = level[0].toUpper();
+    lines << level;
     QString kind = roomKind(shown, false);
     kind[0] = kind[0].toUpper();
     lines << kind;
