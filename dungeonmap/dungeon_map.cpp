@@ -117,8 +117,9 @@ void DungeonMap::buildControls() {
     legend_->setObjectName("MapLegend");
     legend_->setWordWrap(true);
     legend_->setText(
-        "Each level's rooms, as far as its entrance reaches, are outlined in its colour; a dashed line joins "
-        "the two exits of each of its tunnels. Marks: <b>E</b> entrance, <b>C</b> compass, "
+        "Each level's rooms, as far as its entrance reaches, are outlined in its colour; a line of that "
+        "colour "
+        "joins the two exits of each of its tunnels. Marks: <b>E</b> entrance, <b>C</b> compass, "
         "<b>B</b> boss, <b>T</b> tunnel, <b>I</b> item stash, with the level's number. Small doors: "
         "<span style='background:black;color:white'>&nbsp;open&nbsp;</span> "
         "<span style='background:#f5cd28'>&nbsp;locked&nbsp;</span> "

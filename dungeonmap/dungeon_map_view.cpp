@@ -111,10 +111,30 @@ void DungeonMap::showLevelLook() {
 }
 
 void DungeonMap::showRoomOf(int set, int room) {
-    if (!stale_ && set == document_.activeSet() && room >= 0 && room < kRoomsPerSet) {
-        // A door changed may change how far a level reaches: every room is asked, and draws again only if
-        // it looks different.
-        showRooms();
+    if (stale_ || set != document_.activeSet() || room < 0 || room >= kRoomsPerSet) {
+        return;
+    }
+    // One room changed: it, the passages around it, and the rooms whose level it changed (a door may let a
+    // level reach further, or no longer) are shown again; the rest look as they did.
+    const SetRecords records = shownRecords();
+    const LevelView before = view_;
+    view_ = levelViewOf(levels_, records);
+    marks_ = marksOfLevels(levels_, records);
+    for (int other = 0; other < kRoomsPerSet; ++other) {
+        const auto index = static_cast<std::size_t>(other);
+        if (other == room || view_.levels[index] != before.levels[index]) {
+            roomButton(other)->showRoom(roomOnMap(other, records));
+        }
+    }
+    ImageData rooms;
+    rooms.roomSets.at(static_cast<std::size_t>(set - 1)) = records;
+    for (const Side side : kSides) {
+        if (MapPassageButton* beside = canvas_->passage(room, side)) {
+            beside->showSides(passageDoors(rooms, set, beside->passage()));
+        }
+    }
+    if (view_ != before) {
+        showLevelLook();
     }
 }
 

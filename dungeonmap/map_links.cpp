@@ -30,34 +30,49 @@ void MapLinks::setGeometryOfMap(const MapGeometry& geometry) {
 }
 
 void MapLinks::paintLinks(QPainter& painter, const MapGeometry& geometry,
-                          const std::vector<TunnelLink>& links) {
+                          const std::vector<TunnelLink>& links, const QRect& area) {
     if (links.empty()) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const int height = geometry.roomSize().height();
     const qreal width = std::max(2.0, height / 14.0);
     const qreal dot = std::max(3.0, height / 9.0);
+    const qreal reach = dot + width + 2;
+    bool begun = false;
     for (const TunnelLink& link : links) {
         const QPointF from = QRectF(geometry.roomPlace(link.from)).center();
         const QPointF to = QRectF(geometry.roomPlace(link.to)).center();
-        // A dark edge under the colour keeps the line apart from rooms of the same colour.
+        // A room drawn again repaints the lines over it only: the others are not stroked at all.
+        if (area.isValid() &&
+            !QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach).intersects(QRectF(area))) {
+            continue;
+        }
+        if (!begun) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            begun = true;
+        }
+        // A dark edge under the colour keeps the line apart from rooms and outlines of the same colour.
         painter.setPen(QPen(QColor(0, 0, 0, 200), width + 2, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(from, to);
-        painter.setPen(QPen(levelColour(link.level), width, Qt::DashLine, Qt::RoundCap));
+        painter.setPen(QPen(levelColour(link.level), width, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(from, to);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(levelColour(link.level));
         painter.drawEllipse(from, dot, dot);
         painter.drawEllipse(to, dot, dot);
     }
-    painter.restore();
+    if (begun) {
+        painter.restore();
+    }
 }
 
-void MapLinks::paintEvent(QPaintEvent*) {
+void MapLinks::paintEvent(QPaintEvent* event) {
+    if (shown_.empty()) {
+        return;
+    }
     QPainter painter(this);
-    paintLinks(painter, geometry_, shown_);
+    paintLinks(painter, geometry_, shown_, event->rect());
 }
 
 }  // namespace varnel

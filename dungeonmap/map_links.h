@@ -25,9 +25,9 @@ public:
     const std::vector<TunnelLink>& shownLinks() const { return shown_; }
 
     // Draws `links` over a map laid out as `geometry`, in the painter's pixels: the window and the saved
-    // picture draw them alike.
+    // picture draw them alike. Only those that cross `area` are drawn, all where it is null.
     static void paintLinks(QPainter& painter, const MapGeometry& geometry,
-                           const std::vector<TunnelLink>& links);
+                           const std::vector<TunnelLink>& links, const QRect& area = QRect());
 
 protected:
     void paintEvent(QPaintEvent* event) override;

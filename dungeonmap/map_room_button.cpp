@@ -63,21 +63,26 @@ MapRoomButton::MapRoomButton(int room, const RoomPainter& painter, const ColumnP
 }
 
 bool MapRoomButton::showRoom(const RoomOnMap& shown) {
-    if (shown == shown_ && !accessibleName().isEmpty()) {
+    if (shown == shown_ && named_) {
         return false;
     }
+    const bool firstTime = !named_;
+    named_ = true;
     if (shown.record != shown_.record || shown.codes != shown_.codes) {
         picture_ = QImage();
     }
+    if (firstTime || shown.record != shown_.record) {
+        description_ = describeRecord(shown);
+    }
     shown_ = shown;
     name();
-    setToolTip(roomToolTip(room_, shown_));
+    setToolTip(roomToolTip(room_, shown_, description_));
     update();
     return true;
 }
 
 void MapRoomButton::name() {
-    setAccessibleName(roomSpokenName(room_, shown_, selected_));
+    setAccessibleName(roomSpokenName(room_, shown_, selected_, description_));
 }
 
 void MapRoomButton::setSelected(bool selected, SideFlags edges) {

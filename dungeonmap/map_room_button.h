@@ -67,6 +67,8 @@ private:
     const RoomPainter& painter_;
     const ColumnPictureLibrary& columns_;
     RoomOnMap shown_;
+    RoomDescription description_;
+    bool named_ = false;
     bool selected_ = false;
     SideFlags selectionEdges_ = 0;
     SideFlags levelEdges_ = 0;

@@ -72,11 +72,21 @@ QString markLabel(const RoomMark& mark);
 // "level 3", "levels 2 and 3", "levels 1, 2 and 5", "no level".
 QString levelsText(LevelMask levels);
 
+// What a room's record alone says, as its name and its hover say it: made once per record, since the rest
+// of what a room shows (its level, above all) changes far more often.
+struct RoomDescription {
+    QString spoken;  // "layout 12, north Locked, east Wall, south Opened Door, west Bombable"
+    QString hover;   // the layout and doors, enemies and item, a line each
+};
+RoomDescription describeRecord(const RoomOnMap& shown);
+
 // How a screen reader names a room: "Room 3A, level 4, selected: layout 12, north Locked, east Wall, south
 // Opened Door, west Bombable", then its marks, its findings and its unsaved edits.
+QString roomSpokenName(int room, const RoomOnMap& shown, bool selected, const RoomDescription& description);
 QString roomSpokenName(int room, const RoomOnMap& shown, bool selected);
 // What hovering a room shows: its number, its level, layout, doors by side, enemies and item by their list
 // names, the levels that name it, its findings.
+QString roomToolTip(int room, const RoomOnMap& shown, const RoomDescription& description);
 QString roomToolTip(int room, const RoomOnMap& shown);
 
 }  // namespace varnel

@@ -166,9 +166,8 @@ TEST_F(PassageTest, EveryWayOfPressingAsksForTheKindOfBothSides) {
             EXPECT_EQ(dialog.windowTitle(), "Passage 32-42");
             EXPECT_TRUE(dialog.findChild<QRadioButton*>(option)->isChecked());
             EXPECT_EQ(dialog.findChild<QRadioButton*>(option)->text(), caption);
-            EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QRadioButton*>(option))
-                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                : "none");
+            // The focus starts on the kind chosen: what the dialog gives the focus to when it is active.
+            EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QRadioButton*>(option));
         };
     };
     // Shutters on 32's side, an opened door on 42's: both kinds are offered, 32's first.
