@@ -1,14 +1,16 @@
 // The dungeon map's drawing on Qt's offscreen platform at a scale of 1, on the benchmarks' image
 // (VARNEL_BENCH_IMAGE, or the demo image): the whole map with every room's picture drawn anew (as after
-// opening an image or choosing a set), the whole map with the pictures kept (as when it is uncovered), and
-// one room changed in the document and drawn again with what Qt repaints for it. After the run the figures
-// are printed beside their targets: the whole map under 16 ms (one frame at 60 Hz), a one-room change under a
+// opening an image or choosing a set), each level's outline and its tunnels' lines over them, the whole map
+// with the pictures kept (as when it is uncovered), and one room changed in the document and drawn again with
+// what Qt repaints for it. After the run the figures are printed beside their targets: the whole map under
+// 16 ms (one frame at 60 Hz), a one-room change under a
 // twentieth of the whole map.
 
 #include "artwork/column_picture_library.h"
 #include "bench/bench_images.h"
 #include "document/image_document.h"
 #include "dungeonmap/dungeon_map.h"
+#include "dungeonmap/map_links.h"
 #include "dungeonmap/map_room_button.h"
 #include "widgets/messages.h"
 
@@ -44,6 +46,7 @@ struct MapSession {
         document.openRoom(0x30);
         map = std::make_unique<DungeonMap>(document, messages, columns);
         map->show();
+        map->setZoom(DungeonMap::kFirstZoom);
         target = QImage(map->canvas()->size(), QImage::Format_ARGB32_Premultiplied);
         map->canvas()->render(&target);
     }
@@ -75,6 +78,11 @@ double timed(benchmark::State& state, Run run) {
 
 void wholeMapDrawnAnew(benchmark::State& state) {
     MapSession& s = session();
+    // The figure is of the map as it shows the levels: outlines and the tunnels' lines among what is drawn.
+    if (s.map->canvas()->links()->shownLinks().empty() || s.map->roomButton(0x71)->levelEdges() == 0) {
+        state.SkipWithError("the map shows no level outlines or tunnel lines to draw");
+        return;
+    }
     const int drawnBefore = s.map->roomButton(0x7F)->pictureDraws();
     wholeMs = timed(state, [&] {
         for (int room = 0; room < kRoomsPerSet; ++room) {
@@ -140,8 +148,9 @@ int main(int argc, char** argv) {
     shared.reset();
     bool met = true;
     if (wholeMs > 0) {
-        std::printf("\nwhole map, every room drawn anew: %.2f ms (target under %.0f ms)\n", wholeMs,
-                    kWholeTargetMs);
+        std::printf(
+            "\nwhole map, every room drawn anew with outlines and lines: %.2f ms (target under %.0f ms)\n",
+            wholeMs, kWholeTargetMs);
         met = met && wholeMs < kWholeTargetMs;
     }
     if (wholeMs > 0 && oneRoomMs > 0) {

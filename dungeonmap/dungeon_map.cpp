@@ -7,48 +7,26 @@
 #include "widgets/messages.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
+#include <QComboBox>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QLabel>
-#include <QPainter>
+#include <QLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace varnel {
 
 namespace {
 
-constexpr int kColumns = 16;
-constexpr int kRows = kRoomsPerSet / kColumns;
-
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
     return button;
-}
-
-QSize mapSize(int zoom) {
-    const QSize room = DungeonMap::roomSize(zoom);
-    const int gap = DungeonMap::gap(zoom);
-    return {kColumns * room.width() + (kColumns + 1) * gap, kRows * room.height() + (kRows + 1) * gap};
-}
-
-QRect roomPlace(int room, int zoom) {
-    const QSize size = DungeonMap::roomSize(zoom);
-    const int gap = DungeonMap::gap(zoom);
-    return {gap + (room % kColumns) * (size.width() + gap), gap + (room / kColumns) * (size.height() + gap),
-            size.width(), size.height()};
 }
 
 }  // namespace
@@ -62,35 +40,47 @@ DungeonMap::DungeonMap(ImageDocument& document, const Messages& messages, const 
     connect(&document_, &ImageDocument::imageWritten, this, &DungeonMap::readDungeon);
     connect(&document_, &ImageDocument::roomChanged, this, &DungeonMap::showRoomOf);
     readDungeon();
-    resize(mapSize(kFirstZoom) + QSize(40, 110));
+    resize(MapGeometry(kFirstZoom).mapSize() + QSize(40, 130));
 }
 
 DungeonMap::~DungeonMap() = default;
 
-QSize DungeonMap::roomSize(int zoom) {
-    return {static_cast<int>(std::lround(RoomPainter::kWidth * zoom / 32.0)),
-            static_cast<int>(std::lround(RoomPainter::kHeight * zoom / 32.0))};
+QSize DungeonMap::roomSize(double zoom) {
+    return MapGeometry(zoom).roomSize();
 }
 
-int DungeonMap::gap(int zoom) {
-    return std::max(2, zoom / 2);
+int DungeonMap::gap(double zoom) {
+    return MapGeometry(zoom).gap();
+}
+
+MapRoomButton* DungeonMap::roomButton(int room) const {
+    return canvas_->room(room);
 }
 
 void DungeonMap::buildControls() {
+    // Made in the order they are shown, which is the order of the Tab key.
     zoomOutButton_ = makeButton(this, "ZoomOutButton", "Zoom Out");
     zoomInButton_ = makeButton(this, "ZoomInButton", "Zoom In");
     QPushButton* fit = makeButton(this, "FitButton", "Fit to Window");
-    QPushButton* save = makeButton(this, "SaveMapImageButton", "Save Map Image...");
     zoomOutButton_->setToolTip("Zoom out (Ctrl+-)");
     zoomInButton_->setToolTip("Zoom in (Ctrl++)");
     fit->setToolTip("Show the whole map (Ctrl+0)");
     connect(zoomOutButton_, &QPushButton::clicked, this, &DungeonMap::zoomOut);
     connect(zoomInButton_, &QPushButton::clicked, this, &DungeonMap::zoomIn);
     connect(fit, &QPushButton::clicked, this, &DungeonMap::fitToWindow);
+    levelChooser_ = new QComboBox(this);
+    levelChooser_->setObjectName("LevelChooser");
+    levelChooser_->setAccessibleName("Level");
+    levelChooser_->setToolTip("Show one level of the set, the other rooms dimmed, or all of them");
+    auto* levelLabel = new QLabel("&Level:", this);
+    levelLabel->setObjectName("LevelLabel");
+    levelLabel->setBuddy(levelChooser_);
+    connect(levelChooser_, &QComboBox::currentIndexChanged, this, &DungeonMap::showLevelLook);
+    QPushButton* save = makeButton(this, "SaveMapImageButton", "Save Map Image...");
     connect(save, &QPushButton::clicked, this, &DungeonMap::saveMapImage);
 
     // The keys work wherever the focus is in the window, on a room as on a button.
-    const auto key = [this](const char* name, QList<QKeySequence> keys, void (DungeonMap::*command)()) {
+    const auto key = [this](const char* name, QList<QKeySequence> keys, auto command) {
         auto* action = new QAction(this);
         action->setObjectName(name);
         action->setShortcuts(keys);
@@ -104,74 +94,71 @@ void DungeonMap::buildControls() {
         &DungeonMap::zoomIn);
     key("ZoomOutKey", QKeySequence::keyBindings(QKeySequence::ZoomOut), &DungeonMap::zoomOut);
     key("FitKey", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &DungeonMap::fitToWindow);
+    key("SelectAllRoomsKey", {QKeySequence::SelectAll}, [this] { canvas_->selectAll(); });
 
-    canvas_ = new QWidget;
-    canvas_->setObjectName("MapCanvas");
-    canvas_->setAccessibleName("Rooms");
-    canvas_->setAutoFillBackground(true);
-    QPalette ground = canvas_->palette();
-    ground.setColor(QPalette::Window, kMapGround);
-    canvas_->setPalette(ground);
-    for (int room = 0; room < kRoomsPerSet; ++room) {
-        auto* button = new MapRoomButton(room, painter_, columns_, canvas_);
-        connect(button, &QAbstractButton::clicked, this, [this, room] { selectRoom(room); });
-        connect(button, &MapRoomButton::openRequested, this,
-                [this](int opened) { emit roomOpenRequested(document_.activeSet(), opened); });
-        connect(button, &MapRoomButton::moveRequested, this, &DungeonMap::moveFrom);
-        rooms_.at(static_cast<std::size_t>(room)) = button;
-    }
+    canvas_ = new MapCanvas(painter_, columns_);
+    connect(canvas_, &MapCanvas::roomChosen, this, &DungeonMap::roomSelected);
+    connect(canvas_, &MapCanvas::openRequested, this,
+            [this](int room) { emit roomOpenRequested(document_.activeSet(), room); });
+    connect(canvas_, &MapCanvas::passagePressed, this, &DungeonMap::askPassageKind);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName("MapScroll");
     scroll_->setAccessibleName("Map");
+    // The rooms are the map's stop of the Tab key; the area around them is none.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidget(canvas_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->viewport()->installEventFilter(this);
-    placeRooms();
+    connect(canvas_, &MapCanvas::controlFocused, this,
+            [this](QWidget* control) { scroll_->ensureWidgetVisible(control, 0, 0); });
+    setZoom(kFirstZoom);
 
     legend_ = new QLabel(this);
     legend_->setObjectName("MapLegend");
     legend_->setWordWrap(true);
     legend_->setText(
-        "Marks: <b>E</b> entrance, <b>C</b> compass, <b>B</b> boss, <b>T</b> tunnel, <b>I</b> item stash, "
-        "with the level's number. Small doors: <span style='background:black;color:white'>&nbsp;open&nbsp;"
-        "</span> <span style='background:#f5cd28'>&nbsp;locked&nbsp;</span> "
+        "Each level's rooms, as far as its entrance reaches, are outlined in its colour; a line of that "
+        "colour "
+        "joins the two exits of each of its tunnels. Marks: <b>E</b> entrance, <b>C</b> compass, "
+        "<b>B</b> boss, <b>T</b> tunnel, <b>I</b> item stash, with the level's number. Small doors: "
+        "<span style='background:black;color:white'>&nbsp;open&nbsp;</span> "
+        "<span style='background:#f5cd28'>&nbsp;locked&nbsp;</span> "
         "<span style='background:#50a0eb'>&nbsp;shutters&nbsp;</span> "
         "<span style='background:#eb5023'>&nbsp;bombable&nbsp;</span> "
         "<span style='background:#b45adc'>&nbsp;fake wall&nbsp;</span>. A red frame is an error of the "
-        "dungeon check, an orange one a warning; a yellow corner marks unsaved edits.");
+        "dungeon check, an orange one a warning; a yellow corner marks unsaved edits; a green frame the "
+        "rooms "
+        "selected. Click a door, or press Shift and an arrow, for the passage between two rooms.");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(zoomOutButton_);
-    buttons->addWidget(zoomInButton_);
-    buttons->addWidget(fit);
-    buttons->addStretch();
-    buttons->addWidget(save);
+    // Two rows, so that the map can be narrow beside the grid on a small screen.
+    auto* zooms = new QHBoxLayout;
+    zooms->addWidget(zoomOutButton_);
+    zooms->addWidget(zoomInButton_);
+    zooms->addWidget(fit);
+    zooms->addStretch();
+    auto* levelAndSave = new QHBoxLayout;
+    levelAndSave->addWidget(levelLabel);
+    levelAndSave->addWidget(levelChooser_);
+    levelAndSave->addStretch();
+    levelAndSave->addWidget(save);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
+    layout->addLayout(zooms);
+    layout->addLayout(levelAndSave);
     layout->addWidget(scroll_, 1);
     layout->addWidget(legend_);
 }
 
-void DungeonMap::placeRooms() {
-    for (int room = 0; room < kRoomsPerSet; ++room) {
-        roomButton(room)->setGeometry(roomPlace(room, zoom_));
-    }
-    canvas_->setFixedSize(mapSize(zoom_));
-    zoomInButton_->setEnabled(zoom_ < kZooms.back());
-    zoomOutButton_->setEnabled(zoom_ > kZooms.front());
-}
-
-void DungeonMap::setZoom(int zoom) {
-    const int chosen = std::clamp(zoom, kZooms.front(), kZooms.back());
-    if (chosen == zoom_) {
+void DungeonMap::setZoom(double zoom) {
+    const double chosen = std::clamp(zoom, kSmallestFit, kZooms.back());
+    zoomInButton_->setEnabled(chosen < kZooms.back());
+    zoomOutButton_->setEnabled(chosen > kZooms.front());
+    if (chosen == zoom_ && canvas_->geometry().zoom() == chosen) {
         return;
     }
     zoom_ = chosen;
-    placeRooms();
+    canvas_->setZoom(zoom_);
     // The room with the focus stays in view.
-    if (selected_ != -1) {
-        scroll_->ensureWidgetVisible(roomButton(selected_));
-    }
+    scroll_->ensureWidgetVisible(canvas_->room(canvas_->currentRoom()), 0, 0);
 }
 
 void DungeonMap::zoomIn() {
@@ -189,13 +176,24 @@ void DungeonMap::zoomOut() {
 }
 
 void DungeonMap::fitToWindow() {
-    const QSize room = scroll_->maximumViewportSize();
-    int best = kZooms.front();
-    for (const int zoom : kZooms) {
-        const QSize needed = mapSize(zoom);
-        if (needed.width() <= room.width() && needed.height() <= room.height()) {
-            best = zoom;
+    const QSize space = scroll_->maximumViewportSize();
+    const auto fits = [&](double zoom) {
+        const QSize needed = MapGeometry(zoom).mapSize();
+        return needed.width() <= space.width() && needed.height() <= space.height();
+    };
+    double best = kSmallestFit;
+    if (fits(kZooms.back())) {
+        best = kZooms.back();
+    } else if (fits(kSmallestFit)) {
+        // The map's size grows with the zoom by whole pixels: the largest zoom that fits lies where the next
+        // pixel no longer does.
+        double low = kSmallestFit;
+        double high = kZooms.back();
+        for (int step = 0; step < 48; ++step) {
+            const double middle = (low + high) / 2;
+            (fits(middle) ? low : high) = middle;
         }
+        best = low;
     }
     setZoom(best);
 }
@@ -220,6 +218,12 @@ void DungeonMap::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (stale_) {
         readDungeon();
+    }
+    // The first time, the whole map in view, as large as the window lets it be.
+    if (!fitted_) {
+        fitted_ = true;
+        layout()->activate();
+        fitToWindow();
     }
 }
 
@@ -252,113 +256,11 @@ void DungeonMap::readDungeon() {
             return;
         }
     }
-    SetRecords records{};
-    for (int room = 0; room < kRoomsPerSet; ++room) {
-        records[static_cast<std::size_t>(room)] = document_.roomSet().room(static_cast<std::int16_t>(room));
-    }
     layouts_ = layouts;
-    marks_ = marksOfLevels(levels, records);
+    levels_ = levels;
     findings_ = roomFindings(findings, set);
-    for (int room = 0; room < kRoomsPerSet; ++room) {
-        showRoom(room);
-    }
-}
-
-RoomOnMap DungeonMap::roomOnMap(int room) const {
-    RoomOnMap shown;
-    if (!document_.holdsRoomSet()) {
-        return shown;
-    }
-    const auto number = static_cast<std::int16_t>(room);
-    const auto& open = document_.openRoom();
-    // The room open in the room editor is shown as its windows show it, edits and all.
-    const bool isOpen = open && open->set == document_.activeSet() && open->room == number;
-    shown.record = isOpen ? open->record : document_.roomSet().room(number);
-    shown.unsaved =
-        isOpen ? document_.roomModified() : shown.record != document_.roomSet().roomOnDisk(number);
-    const std::uint8_t layout = layoutNumberOf(shown.record);
-    if (layout < kLayoutCount) {
-        shown.codes = layouts_[layout];
-    }
-    shown.marks = marks_[static_cast<std::size_t>(room)];
-    shown.findings = findings_[static_cast<std::size_t>(room)];
-    return shown;
-}
-
-void DungeonMap::showRoom(int room) {
-    roomButton(room)->showRoom(roomOnMap(room));
-}
-
-void DungeonMap::showRoomOf(int set, int room) {
-    if (!stale_ && set == document_.activeSet() && room >= 0 && room < kRoomsPerSet) {
-        showRoom(room);
-    }
-}
-
-void DungeonMap::selectRoom(int room) {
-    if (selected_ != -1) {
-        roomButton(selected_)->setSelected(false);
-    }
-    selected_ = room;
-    roomButton(room)->setSelected(true);
-    emit roomSelected(room);
-}
-
-// The arrow keys stop at the edges of the grid.
-void DungeonMap::moveFrom(int room, int dx, int dy) {
-    const int column = room % kColumns + dx;
-    const int row = room / kColumns + dy;
-    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) {
-        return;
-    }
-    const int next = row * kColumns + column;
-    roomButton(next)->setFocus(Qt::OtherFocusReason);
-    scroll_->ensureWidgetVisible(roomButton(next));
-    selectRoom(next);
-}
-
-QImage DungeonMap::mapImage() const {
-    constexpr int kFullSize = kZooms.back();
-    QImage image(mapSize(kFullSize), QImage::Format_RGB32);
-    image.fill(kMapGround);
-    QPainter painter(&image);
-    for (int room = 0; room < kRoomsPerSet; ++room) {
-        roomButton(room)->paintInto(painter, roomPlace(room, kFullSize));
-    }
-    return image;
-}
-
-bool DungeonMap::writeMapImage(const QString& path) {
-    const QImage image = mapImage();
-    // Written beside the file and renamed over it once whole, so that a failure leaves nothing behind.
-    QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else {
-        QImageWriter writer(&file, "png");
-        if (!writer.write(image)) {
-            reason = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            reason = file.errorString();
-        }
-    }
-    if (reason.isEmpty()) {
-        return true;
-    }
-    messages_.show(this, QString("The map image could not be saved as %1: %2. Nothing was written.")
-                             .arg(QDir::toNativeSeparators(path), reason));
-    return false;
-}
-
-void DungeonMap::saveMapImage() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, "Save Map Image", QString("dungeon-map-%1.png").arg(document_.activeSet()),
-        "PNG images (*.png)");
-    if (!path.isEmpty()) {
-        writeMapImage(path);
-    }
+    fillLevelChooser();
+    showRooms();
 }
 
 }  // namespace varnel

@@ -1,6 +1,7 @@
 #include "dungeonmap/map_room_button.h"
 
 #include "artwork/room_painter.h"
+#include "dungeonmap/map_levels.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,43 +29,84 @@ QColor markColour(RoomMark::Kind kind) {
     return Qt::darkGray;
 }
 
+// Strips of `width` along the given sides, inside `target`.
+void fillSides(QPainter& painter, const QRect& target, SideFlags sides, int width, const QColor& colour) {
+    if ((sides & sideFlag(Side::North)) != 0) {
+        painter.fillRect(QRect(target.left(), target.top(), target.width(), width), colour);
+    }
+    if ((sides & sideFlag(Side::South)) != 0) {
+        painter.fillRect(QRect(target.left(), target.bottom() + 1 - width, target.width(), width), colour);
+    }
+    if ((sides & sideFlag(Side::West)) != 0) {
+        painter.fillRect(QRect(target.left(), target.top(), width, target.height()), colour);
+    }
+    if ((sides & sideFlag(Side::East)) != 0) {
+        painter.fillRect(QRect(target.right() + 1 - width, target.top(), width, target.height()), colour);
+    }
+}
+
 }  // namespace
 
 MapRoomButton::MapRoomButton(int room, const RoomPainter& painter, const ColumnPictureLibrary& columns,
                              QWidget* parent)
-    : QAbstractButton(parent), room_(room), painter_(painter), columns_(columns) {
+    : MapControl(parent), room_(room), painter_(painter), columns_(columns) {
     setObjectName(QString("MapRoom(%1)").arg(room));
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleDescription(
-        "A room of the dungeon map. Press or Space selects it in the room grid; "
-        "Enter or a double-click opens it in the room editor; the arrow keys move.");
+        "A room of the dungeon map. Press or Space selects it in the room grid; Enter or a double-click "
+        "opens it "
+        "in the room editor; the arrow keys move to the rooms beside, Shift with an arrow to the passage on "
+        "that "
+        "side, and Shift+click or Ctrl+click select more rooms.");
+    connect(this, &MapControl::entered, this, [this] { emit openRequested(room_); });
     // The picture covers the button whole.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool MapRoomButton::showRoom(const RoomOnMap& shown) {
-    if (shown == shown_ && !accessibleName().isEmpty()) {
+    if (shown == shown_ && named_) {
         return false;
     }
+    const bool firstTime = !named_;
+    named_ = true;
     if (shown.record != shown_.record || shown.codes != shown_.codes) {
         picture_ = QImage();
     }
+    if (firstTime || shown.record != shown_.record) {
+        description_ = describeRecord(shown);
+    }
     shown_ = shown;
-    setAccessibleName(roomSpokenName(room_, shown_));
-    setToolTip(roomToolTip(room_, shown_));
+    name();
+    setToolTip(roomToolTip(room_, shown_, description_));
     update();
     return true;
 }
 
-void MapRoomButton::setSelected(bool selected) {
+void MapRoomButton::name() {
+    setAccessibleName(roomSpokenName(room_, shown_, selected_, description_));
+}
+
+void MapRoomButton::setSelected(bool selected, SideFlags edges) {
     if (selected != selected_) {
         selected_ = selected;
+        name();
+        update();
+    }
+    if (edges != selectionEdges_) {
+        selectionEdges_ = edges;
+        update();
+    }
+}
+
+void MapRoomButton::setLevelLook(SideFlags levelEdges, bool dimmed) {
+    if (levelEdges != levelEdges_ || dimmed != dimmed_) {
+        levelEdges_ = levelEdges;
+        dimmed_ = dimmed;
         update();
     }
 }
 
 void MapRoomButton::resizeEvent(QResizeEvent* event) {
-    QAbstractButton::resizeEvent(event);
+    MapControl::resizeEvent(event);
     picture_ = QImage();
 }
 
@@ -85,16 +127,15 @@ void MapRoomButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), picture_);
     paintMarks(painter, rect());
-    if (selected_ || hasFocus()) {
-        const int line = std::max(2, height() / 24);
-        QPen pen(hasFocus() ? QColor(255, 255, 255) : QColor(0, 255, 0), line);
-        pen.setJoinStyle(Qt::MiterJoin);
-        if (!selected_) {
-            pen.setStyle(Qt::DashLine);
-        }
+    const int line = std::max(2, height() / 16);
+    if (selected_) {
+        fillSides(painter, rect(), selectionEdges_, line, QColor(0, 255, 0));
+    }
+    if (hasFocus()) {
+        QPen pen(Qt::white, std::max(1, line / 2), Qt::DashLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(line / 2.0, line / 2.0, -line / 2.0, -line / 2.0));
+        painter.drawRect(QRectF(rect()).adjusted(line + 0.5, line + 0.5, -line - 0.5, -line - 0.5));
     }
 }
 
@@ -103,21 +144,28 @@ void MapRoomButton::paintInto(QPainter& painter, const QRect& target) const {
     paintMarks(painter, target);
 }
 
-// Over the picture: a frame red for an error and orange for a warning, a yellow corner for unsaved edits, and
-// a label for each level's mark along the top, all in proportion to the room.
+// A line in the level's colour along the sides where another level or none begins, so that each level shows
+// as one outlined region while every room keeps its own picture, as the room editor draws it.
+void MapRoomButton::paintLevel(QPainter& painter, const QRect& target, int line) const {
+    for (int level = 1; level <= 9; ++level) {
+        if ((shown_.levels & levelBit(level)) != 0) {
+            fillSides(painter, target, levelEdges_, line, levelColour(level));
+            return;
+        }
+    }
+}
+
+// Over the picture: the level's outline, a frame red for an error and orange for a warning, a yellow
+// corner for unsaved edits, a label for each level's mark along the top, all in proportion to the room; and
+// dark when the level chosen is another.
 void MapRoomButton::paintMarks(QPainter& painter, const QRect& target) const {
     painter.save();
     const int line = std::max(2, target.height() / 22);
+    paintLevel(painter, target, line);
     if (!shown_.findings.empty()) {
         const bool error = std::any_of(shown_.findings.begin(), shown_.findings.end(),
                                        [](const RoomFinding& f) { return f.severity == Severity::Error; });
-        const QColor colour = error ? QColor(230, 20, 20) : QColor(255, 150, 0);
-        const QRect inner = target.adjusted(line, line, -line, -line);
-        QRegion frame(target);
-        frame -= QRegion(inner);
-        for (const QRect& part : frame) {
-            painter.fillRect(part, colour);
-        }
+        fillSides(painter, target, kAllSides, line, error ? QColor(230, 20, 20) : QColor(255, 150, 0));
     }
     if (shown_.unsaved) {
         const int corner = std::max(6, target.height() / 4);
@@ -130,7 +178,9 @@ void MapRoomButton::paintMarks(QPainter& painter, const QRect& target) const {
     }
     if (!shown_.marks.empty()) {
         QFont font = painter.font();
-        font.setPixelSize(std::clamp(target.height() / 7, 7, 20));
+        // In proportion to the room at every size: a saved map at one pixel per room pixel has marks as
+        // legible, beside its rooms, as the window's.
+        font.setPixelSize(std::max(7, target.height() / 7));
         font.setBold(true);
         painter.setFont(font);
         const QFontMetrics metrics(font);
@@ -151,30 +201,10 @@ void MapRoomButton::paintMarks(QPainter& painter, const QRect& target) const {
             x = box.right() + 2;
         }
     }
-    painter.restore();
-}
-
-void MapRoomButton::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Left:
-            emit moveRequested(room_, -1, 0);
-            return;
-        case Qt::Key_Right:
-            emit moveRequested(room_, 1, 0);
-            return;
-        case Qt::Key_Up:
-            emit moveRequested(room_, 0, -1);
-            return;
-        case Qt::Key_Down:
-            emit moveRequested(room_, 0, 1);
-            return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            emit openRequested(room_);
-            return;
-        default:
-            QAbstractButton::keyPressEvent(event);
+    if (dimmed_) {
+        painter.fillRect(target, QColor(0, 0, 0, 170));
     }
+    painter.restore();
 }
 
 // The first click of a double-click has selected the room already.
@@ -184,7 +214,7 @@ void MapRoomButton::mouseDoubleClickEvent(QMouseEvent* event) {
         emit openRequested(room_);
         return;
     }
-    QAbstractButton::mouseDoubleClickEvent(event);
+    MapControl::mouseDoubleClickEvent(event);
 }
 
 }  // namespace varnel

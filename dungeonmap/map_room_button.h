@@ -1,8 +1,9 @@
 #pragma once
 
+#include "dungeonmap/map_control.h"
 #include "dungeonmap/map_rooms.h"
+#include "romdata/check/room_sides.h"
 
-#include <QAbstractButton>
 #include <QImage>
 
 class QPainter;
@@ -12,12 +13,12 @@ namespace varnel {
 class ColumnPictureLibrary;
 class RoomPainter;
 
-// One room of the dungeon map: its picture as the room editor draws it, with the marks of the levels that
-// name it, the frame of the check's findings and the corner of unsaved edits over it. A button for the
-// keyboard and for screen readers: it takes the focus, a click or Space selects it, a double-click or Enter
-// opens it, the arrow keys move to its neighbours. Its picture is drawn once per look and size and kept, so
-// that the map draws again only the rooms that changed.
-class MapRoomButton : public QAbstractButton {
+// One room of the dungeon map: its picture as the room editor draws it, outlined in its level's colour where
+// the level ends, with the marks of the levels that name it, the frame of the check's findings and the corner
+// of unsaved edits over it. A button for the keyboard and for screen readers: a click or Space selects it, a
+// double-click or Enter opens it. Its picture is drawn once per look and size and kept, so that the map draws
+// again only the rooms that changed.
+class MapRoomButton : public MapControl {
     Q_OBJECT
 
 public:
@@ -27,14 +28,23 @@ public:
     const RoomOnMap& shown() const { return shown_; }
     // Shows the room so; what it showed already is not drawn again. Returns whether anything changed.
     bool showRoom(const RoomOnMap& shown);
-    void setSelected(bool selected);
+    // Selected, the room says so to screen readers and draws the selection's frame along `edges`, the sides
+    // where the selection ends.
+    void setSelected(bool selected, SideFlags edges);
     bool isSelected() const { return selected_; }
+    SideFlags selectionEdges() const { return selectionEdges_; }
+    // The sides whose neighbour belongs to other levels (or that lie on the grid's edge), outlined in the
+    // level's colour; dimmed, the room is not in the level chosen on the tool bar.
+    void setLevelLook(SideFlags levelEdges, bool dimmed);
+    SideFlags levelEdges() const { return levelEdges_; }
+    bool isDimmed() const { return dimmed_; }
     // Lets go of the kept picture, so that the next paint draws the room anew.
     void forgetPicture() { picture_ = QImage(); }
     // How many times the room's picture has been drawn: each change of its look or size draws it once.
     int pictureDraws() const { return pictureDraws_; }
 
-    // Draws the room with its marks into `target`, in the painter's pixels, for a picture of the whole map.
+    // Draws the room with its tints and marks into `target`, in the painter's pixels, for a picture of the
+    // whole map; the selection and the focus, which belong to the window, are left out.
     void paintInto(QPainter& painter, const QRect& target) const;
 
     QSize sizeHint() const override { return size(); }
@@ -42,23 +52,27 @@ public:
 signals:
     // A double-click or Enter: the room is wanted in the room editor.
     void openRequested(int room);
-    // An arrow key: the room `dx` columns and `dy` rows away is wanted.
-    void moveRequested(int room, int dx, int dy);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void paintMarks(QPainter& painter, const QRect& target) const;
+    void paintLevel(QPainter& painter, const QRect& target, int line) const;
+    void name();
 
     int room_;
     const RoomPainter& painter_;
     const ColumnPictureLibrary& columns_;
     RoomOnMap shown_;
+    RoomDescription description_;
+    bool named_ = false;
     bool selected_ = false;
+    SideFlags selectionEdges_ = 0;
+    SideFlags levelEdges_ = 0;
+    bool dimmed_ = false;
     QImage picture_;  // in device pixels
     int pictureDraws_ = 0;
 };

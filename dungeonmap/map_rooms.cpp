@@ -119,24 +119,28 @@ QString markLabel(const RoomMark& mark) {
     return QString("%1%2").arg(QLatin1Char(kLetters[static_cast<int>(mark.kind)])).arg(mark.level);
 }
 
-QString roomSpokenName(int room, const RoomOnMap& shown) {
-    QString name = "Room " + hex(static_cast<std::uint8_t>(room)) + ": " + roomKind(shown, true);
-    for (const RoomMark& mark : shown.marks) {
-        name += ", " + markText(mark);
+QString levelsText(LevelMask levels) {
+    QStringList numbers;
+    for (int level = 1; level <= 9; ++level) {
+        if ((levels & levelBit(level)) != 0) {
+            numbers << QString::number(level);
+        }
     }
-    for (const RoomFinding& finding : shown.findings) {
-        name += "; " + findingText(finding);
+    if (numbers.isEmpty()) {
+        return QStringLiteral("no level");
     }
-    if (shown.unsaved) {
-        name += "; unsaved edits";
+    if (numbers.size() == 1) {
+        return "level " + numbers.front();
     }
-    return name;
+    const QString last = numbers.takeLast();
+    return "levels " + numbers.join(", ") + " and " + last;
 }
 
-QString roomToolTip(int room, const RoomOnMap& shown) {
+RoomDescription describeRecord(const RoomOnMap& shown) {
+    RoomDescription description;
+    description.spoken = roomKind(shown, true);
     const DecodedRoom decoded = decodeRoomRecord(shown.record);
     QStringList lines;
-    lines << "Room " + hex(static_cast<std::uint8_t>(room)) + (shown.unsaved ? " (unsaved edits)" : "");
     QString kind = roomKind(shown, false);
     kind[0] = kind[0].toUpper();
     lines << kind;
@@ -150,6 +154,35 @@ QString roomToolTip(int room, const RoomOnMap& shown) {
         }
     }
     lines << "Item: " + text(itemListEntries().at(decoded.itemCode));
+    description.hover = lines.join("\n");
+    return description;
+}
+
+QString roomSpokenName(int room, const RoomOnMap& shown, bool selected, const RoomDescription& description) {
+    QString name = "Room " + hex(static_cast<std::uint8_t>(room)) + ", " + levelsText(shown.levels) +
+                   (selected ? ", selected: " : ": ") + description.spoken;
+    for (const RoomMark& mark : shown.marks) {
+        name += ", " + markText(mark);
+    }
+    for (const RoomFinding& finding : shown.findings) {
+        name += "; " + findingText(finding);
+    }
+    if (shown.unsaved) {
+        name += "; unsaved edits";
+    }
+    return name;
+}
+
+QString roomSpokenName(int room, const RoomOnMap& shown, bool selected) {
+    return roomSpokenName(room, shown, selected, describeRecord(shown));
+}
+
+QString roomToolTip(int room, const RoomOnMap& shown, const RoomDescription& description) {
+    QStringList lines;
+    lines << "Room " + hex(static_cast<std::uint8_t>(room)) + (shown.unsaved ? " (unsaved edits)" : "");
+    QString level = shown.levels != 0 ? levelsText(shown.levels) : QStringLiteral("in no level");
+    level[0] = level[0].toUpper();
+    lines << level << description.hover;
     QStringList levels;
     for (const RoomMark& mark : shown.marks) {
         levels << markText(mark);
@@ -165,6 +198,10 @@ QString roomToolTip(int room, const RoomOnMap& shown) {
         lines << said;
     }
     return lines.join("\n");
+}
+
+QString roomToolTip(int room, const RoomOnMap& shown) {
+    return roomToolTip(room, shown, describeRecord(shown));
 }
 
 }  // namespace varnel

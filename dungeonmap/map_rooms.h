@@ -31,15 +31,24 @@ struct RoomFinding {
 };
 
 // Everything the map shows of one room: its bytes as the windows show them, its layout's codes, whether they
-// hold edits the file has not seen, the marks of the levels that name it and the check's findings about it.
+// hold edits the file has not seen, the levels whose entrance reaches it, the marks of the levels that name
+// it and the check's findings about it.
 struct RoomOnMap {
     RoomRecord record;
     LayoutColumns codes{};
     bool unsaved = false;
+    std::uint16_t levels = 0;  // a LevelMask: bit 1 for level 1 ... bit 9 for level 9
     std::vector<RoomMark> marks;
     std::vector<RoomFinding> findings;
     friend bool operator==(const RoomOnMap&, const RoomOnMap&) = default;
 };
+
+// The levels a room belongs to, one bit per level: bit 1 for level 1 ... bit 9 for level 9.
+using LevelMask = std::uint16_t;
+
+constexpr LevelMask levelBit(int level) {
+    return static_cast<LevelMask>(1U << level);
+}
 
 using SetRecords = std::array<RoomRecord, kRoomsPerSet>;
 using SetLevels = std::array<std::optional<LevelRecord>, 9>;  // by level 1-9: those the set holds
@@ -60,11 +69,24 @@ QString markText(const RoomMark& mark);
 // The label over the room: "E1", "C1", "B1", "T1", "I1".
 QString markLabel(const RoomMark& mark);
 
-// How a screen reader names a room: "Room 3A: layout 12, north Locked, east Wall, south Opened Door, west
-// Bombable", then its marks, its findings and its unsaved edits.
-QString roomSpokenName(int room, const RoomOnMap& shown);
-// What hovering a room shows: its number, layout, doors by side, enemies and item by their list names, the
-// levels that name it, its findings.
+// "level 3", "levels 2 and 3", "levels 1, 2 and 5", "no level".
+QString levelsText(LevelMask levels);
+
+// What a room's record alone says, as its name and its hover say it: made once per record, since the rest
+// of what a room shows (its level, above all) changes far more often.
+struct RoomDescription {
+    QString spoken;  // "layout 12, north Locked, east Wall, south Opened Door, west Bombable"
+    QString hover;   // the layout and doors, enemies and item, a line each
+};
+RoomDescription describeRecord(const RoomOnMap& shown);
+
+// How a screen reader names a room: "Room 3A, level 4, selected: layout 12, north Locked, east Wall, south
+// Opened Door, west Bombable", then its marks, its findings and its unsaved edits.
+QString roomSpokenName(int room, const RoomOnMap& shown, bool selected, const RoomDescription& description);
+QString roomSpokenName(int room, const RoomOnMap& shown, bool selected);
+// What hovering a room shows: its number, its level, layout, doors by side, enemies and item by their list
+// names, the levels that name it, its findings.
+QString roomToolTip(int room, const RoomOnMap& shown, const RoomDescription& description);
 QString roomToolTip(int room, const RoomOnMap& shown);
 
 }  // namespace varnel

@@ -148,12 +148,16 @@ std::vector<WindowDeclaration> Application::windowCatalog() {
                                  [this](int set, int room) { openRoomOfSet(set, room); });
                 return map;
             },
-            // Top left and no larger than the workspace, where its first rooms are in view however small the
-            // frame; the user resizes it or fits the map to it.
-            [](QMdiSubWindow& map) {
-                map.move(0, 0);
+            // Beside the grid, the frame grown first as far as the screen allows, and the map as large as the
+            // frame then allows: the rest of the workspace. Where that is narrower than the map can be, it
+            // covers as little of the grid as it must. It fits its rooms to its size when first shown.
+            [=](QMdiSubWindow& map) {
+                map.move(gridFrame().right() + 1, 0);
+                growToShow(map);
                 if (const QMdiArea* workspace = map.mdiArea()) {
-                    map.resize(map.size().boundedTo(workspace->size()));
+                    const QSize least = map.minimumSizeHint();
+                    map.move(std::max(0, std::min(map.x(), workspace->width() - least.width())), 0);
+                    map.resize(QSize(workspace->width() - map.x(), workspace->height()).expandedTo(least));
                 }
             }),
         declareWindow<RoomGrid>(Placement::FixedChild,

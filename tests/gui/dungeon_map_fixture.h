@@ -3,8 +3,13 @@
 #include "tests/gui/room_editor_fixture.h"
 
 #include "dungeonmap/dungeon_map.h"
+#include "dungeonmap/map_canvas.h"
+#include "dungeonmap/map_links.h"
+#include "dungeonmap/map_passage_button.h"
 #include "dungeonmap/map_room_button.h"
 #include "romdata/level_record.h"
+
+#include <QScrollArea>
 
 #include <vector>
 
@@ -26,7 +31,26 @@ public:
     }
     DungeonMap& map() { return app.window<DungeonMap>(); }
     MapRoomButton* room(int number) { return map().roomButton(number); }
+    MapPassageButton* passage(int number, Side side) { return map().canvas()->passage(number, side); }
     QString name(int number) { return room(number)->accessibleName(); }
+    QScrollArea* scroll() { return map().findChild<QScrollArea*>("MapScroll"); }
+    QWidget* mapFrame() { return map().parentWidget(); }
+    // A key as the user presses it: to whatever has the focus.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    }
+    // The rooms selected on the map, in room order.
+    std::vector<int> selected() {
+        std::vector<int> rooms;
+        for (int r = 0; r < 128; ++r) {
+            if (map().canvas()->selection().contains(r)) {
+                rooms.push_back(r);
+            }
+        }
+        return rooms;
+    }
     // Paints every room as the screen would.
     void drawAll() { (void)map().canvas()->grab(); }
     std::vector<int> draws() {
@@ -50,5 +74,16 @@ public:
     }
     LevelRecord levelOnDisk(int quest, int level) { return readLevelRecord(image, quest, level); }
 };
+
+// The rooms of a block, row by row: the expectation of a selection.
+inline std::vector<int> blockRooms(int first, int last) {
+    std::vector<int> rooms;
+    for (int row = first / 16; row <= last / 16; ++row) {
+        for (int column = first % 16; column <= last % 16; ++column) {
+            rooms.push_back(row * 16 + column);
+        }
+    }
+    return rooms;
+}
 
 }  // namespace varnel::test

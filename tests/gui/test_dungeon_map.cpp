@@ -85,16 +85,19 @@ TEST_F(DungeonMapTest, MarksEveryLevelOfTheSetOnItsRooms) {
 
 TEST_F(DungeonMapTest, NamesRoomsForScreenReadersAndHover) {
     openMap();
-    // Room 30 has a locked door to the east.
+    // Room 30 of level 1 has a locked door to the east.
     const QString locked = name(demo::kDoorExamples[5].at.room);
-    EXPECT_TRUE(locked.startsWith("Room 30: layout ")) << locked.toStdString();
+    EXPECT_TRUE(locked.startsWith("Room 30, level 1: layout ")) << locked.toStdString();
     EXPECT_TRUE(locked.contains(", east Locked,")) << locked.toStdString();
     const QRegularExpression shape(
-        "^Room 30: layout [0-9A-F]{2}, north [A-Za-z ]+, east Locked, south [A-Za-z ]+, west [A-Za-z ]+");
+        "^Room 30, level 1: layout [0-9A-F]{2}, north [A-Za-z ]+, east Locked, south [A-Za-z ]+, west "
+        "[A-Za-z ]+");
     EXPECT_TRUE(shape.match(locked).hasMatch()) << locked.toStdString();
-    EXPECT_TRUE(name(0x53).startsWith("Room 53: tunnel, exits to rooms 50 and 30"));
+    EXPECT_TRUE(name(0x53).startsWith("Room 53, level 1: tunnel, exits to rooms 50 and 30"));
+    // A spare cell between the levels belongs to none.
+    EXPECT_TRUE(name(0x06).startsWith("Room 06, no level: ")) << name(0x06).toStdString();
     const QString tip = room(demo::kBossRoom.room)->toolTip();
-    EXPECT_TRUE(tip.startsWith("Room 32\n")) << tip.toStdString();
+    EXPECT_TRUE(tip.startsWith("Room 32\nLevel 1\n")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("East: Shutters")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("Enemies: Aquamantis")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("Item: ")) << tip.toStdString();
@@ -159,45 +162,33 @@ TEST_F(DungeonMapTest, AClickSelectsInTheGridAndADoubleClickOrEnterOpensTheRoom)
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
-TEST_F(DungeonMapTest, ZoomsByKeysWheelAndToFit) {
+TEST_F(DungeonMapTest, ZoomsByKeysAndWheel) {
     openMap();
+    map().setZoom(DungeonMap::kFirstZoom);
     QTest::mouseClick(room(0x00), Qt::LeftButton);
-    EXPECT_EQ(map().zoom(), DungeonMap::kFirstZoom);
     const QSize small = room(0x00)->size();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    press(Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(map().zoom(), 6);
     EXPECT_EQ(room(0x00)->size(), DungeonMap::roomSize(6));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Minus, Qt::ControlModifier);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(map().zoom(), 2);
     EXPECT_LT(room(0x00)->width(), small.width());
     // Every place scales together: room 01 starts one room and one gap after room 00.
     EXPECT_EQ(room(0x01)->x() - room(0x00)->x(), DungeonMap::roomSize(2).width() + DungeonMap::gap(2));
+    // From a fitted, fractional zoom the steps go on from the nearest step.
+    map().setZoom(2.7);
+    press(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(map().zoom(), 4);
+    map().setZoom(2.7);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(map().zoom(), 2);
 
-    auto* viewport = map().findChild<QScrollArea*>("MapScroll")->viewport();
+    auto* viewport = scroll()->viewport();
     QWheelEvent up(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
                    Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &up);
     EXPECT_EQ(map().zoom(), 4);
-
-    // Fit: the largest zoom at which the whole map is in view.
-    map().parentWidget()->resize(1400, 800);
-    QCoreApplication::sendPostedEvents();
-    map().setZoom(2);
-    map().fitToWindow();
-    const QSize space = map().findChild<QScrollArea*>("MapScroll")->maximumViewportSize();
-    const auto whole = [](int zoom) {
-        const QSize room = DungeonMap::roomSize(zoom);
-        const int gap = DungeonMap::gap(zoom);
-        return QSize(16 * room.width() + 17 * gap, 8 * room.height() + 9 * gap);
-    };
-    EXPECT_EQ(map().canvas()->size(), whole(map().zoom()));
-    EXPECT_LE(map().canvas()->width(), space.width());
-    EXPECT_LE(map().canvas()->height(), space.height());
-    EXPECT_GT(map().zoom(), 2);
-    const auto larger = std::upper_bound(DungeonMap::kZooms.begin(), DungeonMap::kZooms.end(), map().zoom());
-    ASSERT_NE(larger, DungeonMap::kZooms.end());
-    EXPECT_TRUE(whole(*larger).width() > space.width() || whole(*larger).height() > space.height());
 }
 
 TEST_F(DungeonMapTest, SavesAPictureAtOnePixelPerRoomPixel) {
@@ -230,8 +221,10 @@ TEST_F(DungeonMapTest, AFailedSaveOfThePictureIsToldAndWritesNothing) {
     const std::filesystem::path missing = dir.path() / "no such folder" / "map.png";
     EXPECT_FALSE(map().writeMapImage(QString::fromStdString(missing.string())));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("The map image could not be saved as ")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("map.png"));
+    EXPECT_TRUE(messages[0].startsWith("The map image " + QString::fromStdString(missing.string()) +
+                                       " could not be written: "))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("Nothing was written.")) << messages[0].toStdString();
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 }
 
@@ -239,6 +232,7 @@ TEST_F(DungeonMapTest, AFailedSaveOfThePictureIsToldAndWritesNothing) {
 // stretched, so a door's symbol keeps its exact colour and a room's picture has the screen's pixel count.
 TEST_F(DungeonMapTest, RoomsAreDrawnInTheScreensOwnPixels) {
     openMap();
+    map().setZoom(4);
     MapRoomButton* locked = room(demo::kDoorExamples[5].at.room);
     const qreal ratio = locked->devicePixelRatioF();
     const QImage drawn = locked->grab().toImage();

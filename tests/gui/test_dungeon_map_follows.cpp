@@ -4,6 +4,8 @@
 
 #include "tests/gui/dungeon_map_fixture.h"
 
+#include <QRegularExpression>
+
 namespace varnel::test {
 namespace {
 
@@ -114,7 +116,8 @@ TEST_F(DungeonMapTest, FollowsAnotherSetAndAnotherImage) {
     openRom(image);
     EXPECT_EQ(room(0x05)->shown().record, other);
     const QString layout = QString::fromStdString(byteToHex(layoutNumberOf(other)));
-    EXPECT_TRUE(name(0x05).startsWith("Room 05: layout " + layout) || isSpecialLayout(layoutNumberOf(other)))
+    EXPECT_TRUE(QRegularExpression("^Room 05, [a-z0-9 ]+: layout " + layout).match(name(0x05)).hasMatch() ||
+                isSpecialLayout(layoutNumberOf(other)))
         << name(0x05).toStdString();
 }
 
