@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -33,11 +35,13 @@ public:
         action("Dungeon_Map_Menu")->trigger();
         action("Check_Dungeon_Menu")->trigger();
         EmulatorDialog& emulator = app.window<EmulatorDialog>();
-        emulator.setFinder([](const QString& name) { return "/usr/games/" + name; });
-        emulator.setLauncher([this](const QString& program, const QStringList& arguments) {
-            launched << program + " " + arguments.join(' ');
-            return true;
-        });
+        // Whatever emulator is set, the one found is a stand-in that writes its arguments, a line each.
+        const std::filesystem::path standIn = dir / "stand-in emulator";
+        std::ofstream(standIn) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << launchRecord().string()
+                               << ".part'\nmv '" << launchRecord().string() << ".part' '"
+                               << launchRecord().string() << "'\n";
+        std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
+        emulator.setFinder([standIn](const QString&) { return pathText(standIn); });
         ASSERT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
         // "Open Rom" is cancelled from now on.
         answer.clear();
@@ -119,7 +123,17 @@ public:
         std::map<QAction*, std::unique_ptr<QSignalSpy>> spies_;
     };
 
-    QStringList launched;
+    std::filesystem::path launchRecord() const { return dir / "launched"; }
+    // The arguments the stand-in emulator was started with, once it has run (it runs detached).
+    QStringList launched() const {
+        QTest::qWaitFor([&] { return std::filesystem::exists(launchRecord()); }, 5000);
+        std::ifstream in(launchRecord());
+        QStringList lines;
+        for (std::string line; std::getline(in, line);) {
+            lines << QString::fromStdString(line);
+        }
+        return lines;
+    }
 };
 
 }  // namespace varnel::test

@@ -139,7 +139,7 @@ TEST_P(KeysFromEveryWindow, MapCheckAndPlayTestAnswerHere) {
 
     bringToFront(window);
     press(QKeySequence("F5"));
-    EXPECT_EQ(launched, QStringList{"/usr/games/fceux " + pathText(image)});
+    EXPECT_EQ(launched(), QStringList{pathText(image)});
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
