@@ -30,8 +30,13 @@ void requireLength(const fs::path& path, std::uint64_t size, std::uint64_t end, 
 
 }  // namespace
 
-ImageError::ImageError(const fs::path& path, const std::string& message)
-    : std::runtime_error(message), path_(path) {}
+ImageError::ImageError(const fs::path& path, const std::string& message, Runs written)
+    : std::runtime_error(message), path_(path), written_(std::move(written)) {}
+
+bool ImageError::wrote(std::uint64_t offset) const {
+    return std::any_of(written_.begin(), written_.end(),
+                       [offset](const auto& run) { return run.first <= offset && offset < run.second; });
+}
 
 std::string offsetText(std::uint64_t offset) {
     char buffer[24];
@@ -266,7 +271,7 @@ void ImageFile::writeByte(std::uint64_t offset, std::uint8_t value) {
 void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     requireOpen();
     if (failure_) {
-        throw ImageError(path(), *failure_);
+        throw ImageError(path(), *failure_, written_);
     }
     if (offset > writableEnd_ || bytes.size() > writableEnd_ - offset) {
         // The operation did not announce this range when it opened the file: a fault in the editor, not in
@@ -319,13 +324,13 @@ void ImageFile::noteWritten(std::uint64_t offset, std::uint64_t count) {
 
 void ImageFile::failWrite(const std::string& reason, bool writtenMayNotBeOnDisk) {
     failure_ = reason + msg::leftBehind(written_, region_, writtenMayNotBeOnDisk);
-    throw ImageError(path(), *failure_);
+    throw ImageError(path(), *failure_, written_);
 }
 
 void ImageFile::close() {
     if (fd_ < 0) {
         if (failure_) {
-            throw ImageError(path(), *failure_);
+            throw ImageError(path(), *failure_, written_);
         }
         return;
     }
@@ -336,7 +341,7 @@ void ImageFile::close() {
     }
     if (failure_) {
         closeQuietly();
-        throw ImageError(path(), *failure_);
+        throw ImageError(path(), *failure_, written_);
     }
     if (calls_->fsync(fd_) != 0) {
         const int error = errno;
@@ -355,6 +360,7 @@ void ImageFile::close() {
             " was replaced or removed by another program while it was being saved: the bytes went to the "
             "file that was there before, and whatever is now at " +
             msg::displayPath(path()) + " was not changed by this save.";
+        // No run reached the file the path names now.
         throw ImageError(path(), *failure_);
     }
     if (calls_->close(std::exchange(fd_, -1)) != 0) {
