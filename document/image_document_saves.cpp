@@ -167,4 +167,17 @@ bool ImageDocument::saveLayout() {
     return true;
 }
 
+PatchPlan ImageDocument::applyPatch(const std::filesystem::path& patchFile) {
+    requireOpenImage();
+    const PatchPlan plan = planPatch(path_, readPatchFile(patchFile), patchFile);
+    if (plan.changes.empty()) {
+        return plan;
+    }
+    writePatchChanges(path_, plan);
+    emit imageWritten();
+    // Every record the windows hold is read again from the patched file, as opening it does.
+    open(path_);
+    return plan;
+}
+
 }  // namespace varnel
