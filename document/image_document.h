@@ -4,6 +4,7 @@
 #include "romdata/image_data.h"
 #include "romdata/layout_table.h"
 #include "romdata/level_record.h"
+#include "romdata/patches/patch_files.h"
 #include "romdata/room_record.h"
 #include "romdata/room_set_cache.h"
 
@@ -168,6 +169,12 @@ public:
     // Whether any record the windows hold differs from the file: the open room, level or layout. What the
     // file holds is then not all the user sees.
     bool hasUnsavedEdits() const { return roomModified() || levelModified() || layoutModified(); }
+
+    // Applies the patch in `patchFile` to the open image: the whole patch is checked against the image
+    // (planPatch, the patched header among it), then written in one open, and the document takes the new
+    // bytes, so that no window goes on showing what the patch replaced. Returns what it changed. Throws
+    // ImageError, with nothing written and nothing changed, for a patch that is refused.
+    PatchPlan applyPatch(const std::filesystem::path& patchFile);
 
     // --- the dungeon as the file holds it, for the views of the whole dungeon ---
 

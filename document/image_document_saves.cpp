@@ -5,12 +5,31 @@
 
 #include "document/image_document.h"
 
+#include "romdata/image_access.h"
 #include "romdata/image_messages.h"
 #include "romdata/room_set_cache.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace varnel {
+
+namespace {
+
+// The bytes a save that failed part-way left in the file where `offset(i)` lies: those it wrote are the new
+// ones, the others are still the old. The editor's own writing is no other program's change, so the same save
+// tried again compares with these and writes the rest.
+template <typename Bytes, typename Offset>
+Bytes afterFailedWrite(const ImageError& error, Bytes before, const Bytes& wanted, Offset offset) {
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (error.wrote(offset(i))) {
+            before[i] = wanted[i];
+        }
+    }
+    return before;
+}
+
+}  // namespace
 
 // QUndoStack merges no step into the one at its clean index.
 void ImageDocument::endMerging(QUndoStack& history) {
@@ -28,8 +47,22 @@ bool ImageDocument::saveRoomSet() {
     if (withRoom) {
         cache.setRoom(room_->room, room_->record);
     }
-    if (!cache.SaveAllRooms(path_)) {
-        return false;
+    try {
+        if (!cache.SaveAllRooms(path_)) {
+            return false;
+        }
+    } catch (const ImageError&) {
+        // The cache knows which of its bytes reached the file; its cells stay as they were.
+        const RoomSetCache written = cache;
+        cache = cache_;
+        cache_ = written;
+        for (std::int16_t room = 0; room < RoomSetCache::kCells; ++room) {
+            cache_.setRoom(room, cache.room(room));
+        }
+        if (withRoom) {
+            room_->onDisk = cache_.roomOnDisk(room_->room);
+        }
+        throw;
     }
     cache_ = cache;
     // The open room's bytes in the image are now the cache's: a later save of the room compares with them.
@@ -48,7 +81,16 @@ void ImageDocument::saveRoom() {
     }
     requireOpenImage();
     const OpenRoom saving = *room_;
-    writeRoomRecord(path_, saving.set, saving.room, saving.record, saving.onDisk);
+    try {
+        writeRoomRecord(path_, saving.set, saving.room, saving.record, saving.onDisk);
+    } catch (const ImageError& error) {
+        const std::uint32_t start = *roomTableStart(saving.set, kRoomTableNames[0]);
+        room_->onDisk = recordFromBytes(afterFailedWrite(
+            error, recordBytes(saving.onDisk), recordBytes(saving.record), [&](std::size_t table) {
+                return start + kRoomTableSize * table + static_cast<std::size_t>(saving.room);
+            }));
+        throw;
+    }
     room_->onDisk = saving.record;
     endMerging(roomHistory_);
     // The cache holds the active set only: a room of another set goes into the image alone, so that a later
@@ -75,7 +117,19 @@ void ImageDocument::saveLevel() {
     }
     requireOpenImage();
     const OpenLevel saving = *level_;
-    writeLevelRecord(path_, saving.id.quest, saving.id.level, saving.record, saving.onDisk);
+    try {
+        writeLevelRecord(path_, saving.id.quest, saving.id.level, saving.record, saving.onDisk);
+    } catch (const ImageError& error) {
+        std::array<std::uint8_t, kLevelRecordSize> before{};
+        std::array<std::uint8_t, kLevelRecordSize> wanted{};
+        storeLevelRecord(saving.onDisk, before);
+        storeLevelRecord(saving.record, wanted);
+        const std::uint32_t base = levelRecordBase(saving.id.quest, saving.id.level);
+        const auto reached =
+            afterFailedWrite(error, before, wanted, [base](std::size_t i) { return base + i; });
+        level_->onDisk = parseLevelRecord(reached);
+        throw;
+    }
     level_->onDisk = saving.record;
     endMerging(levelHistory_);
     emit levelChanged(saving.id.quest, saving.id.level);
@@ -97,13 +151,33 @@ bool ImageDocument::saveLayout() {
                                  ". Nothing was saved. Load the layout again with Go to read it from " +
                                  image_messages::displayPath(path_) + ".");
     }
-    writeLayoutRecord(path_, *saving.current, saving.codes, saving.onDisk);
+    try {
+        writeLayoutRecord(path_, *saving.current, saving.codes, saving.onDisk);
+    } catch (const ImageError& error) {
+        const std::uint32_t base = layoutRecordOffset(*saving.current);
+        layout_->onDisk =
+            afterFailedWrite(error, saving.onDisk, saving.codes, [base](std::size_t i) { return base + i; });
+        throw;
+    }
     layout_->onDisk = saving.codes;
     endMerging(layoutHistory_);
     shownLayouts_[static_cast<std::uint8_t>(*saving.current)] = saving.codes;
     emit layoutChanged(*saving.current);
     emit imageWritten();
     return true;
+}
+
+PatchPlan ImageDocument::applyPatch(const std::filesystem::path& patchFile) {
+    requireOpenImage();
+    const PatchPlan plan = planPatch(path_, readPatchFile(patchFile), patchFile);
+    if (plan.changes.empty()) {
+        return plan;
+    }
+    writePatchChanges(path_, plan);
+    emit imageWritten();
+    // Every record the windows hold is read again from the patched file, as opening it does.
+    open(path_);
+    return plan;
 }
 
 }  // namespace varnel

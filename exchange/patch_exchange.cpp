@@ -2,8 +2,6 @@
 
 #include "document/image_document.h"
 #include "document/path_text.h"
-#include "romdata/image_access.h"
-#include "romdata/image_header.h"
 #include "romdata/output_file.h"
 #include "romdata/patches/patch_files.h"
 #include "widgets/messages.h"
@@ -11,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include <array>
 
 namespace varnel {
 
@@ -30,22 +27,6 @@ QString unsavedEdits(const ImageDocument& document) {
         held << "the level in the level properties";
     }
     return held.join(" and ");
-}
-
-// Why the image would no longer be one the editor can edit once `plan` is written, or nothing: a patch may
-// rewrite the header like any other bytes.
-std::optional<std::string_view> patchedHeaderFault(const std::filesystem::path& image,
-                                                   const PatchPlan& plan) {
-    std::array<std::uint8_t, kInesHeaderSize> header{};
-    ImageFile file = ImageFile::openForReading(image);
-    file.read(0, header);
-    file.close();
-    for (const ByteChange& change : plan.changes) {
-        for (std::size_t i = 0; i < change.after.size() && change.offset + i < header.size(); ++i) {
-            header.at(static_cast<std::size_t>(change.offset + i)) = change.after[i];
-        }
-    }
-    return headerFault(header);
 }
 
 // The format a name asks for by its extension, else the file type chosen. The name stays as it is: it is the
@@ -159,22 +140,7 @@ void PatchExchange::applyPatch() {
     }
     const std::filesystem::path patchFile = toPath(chosen.file);
     PatchPlan plan;
-    std::optional<std::string_view> fault;
-    const bool applied = messages_.attempt(over(), [&] {
-        plan = planPatch(image, readPatchFile(patchFile), patchFile);
-        fault = patchedHeaderFault(image, plan);
-        if (!fault) {
-            writePatchChanges(image, plan);
-        }
-    });
-    if (applied && fault) {
-        messages_.show(over(), "Cannot apply " + chosen.file + " to " + pathText(image) +
-                                   ": the patched image " +
-                                   QString::fromUtf8(fault->data(), static_cast<qsizetype>(fault->size())) +
-                                   ", so the editor could no longer read or write it. Nothing was written.");
-        return;
-    }
-    if (!applied) {
+    if (!messages_.attempt(over(), [&] { plan = document_.applyPatch(patchFile); })) {
         return;
     }
     std::size_t bytes = 0;
@@ -184,10 +150,6 @@ void PatchExchange::applyPatch() {
     if (bytes == 0) {
         messages_.show(over(), pathText(image) + " already holds what " + chosen.file +
                                    " puts there. Nothing was written.");
-        return;
-    }
-    // The windows show the file as patched: everything is read again, as opening the image would.
-    if (!messages_.attempt(over(), [&] { document_.open(image); })) {
         return;
     }
     messages_.show(over(), "The " + QString::fromUtf8(patchFormatName(plan.format).data()) + " patch " +

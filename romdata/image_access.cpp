@@ -30,8 +30,13 @@ void requireLength(const fs::path& path, std::uint64_t size, std::uint64_t end, 
 
 }  // namespace
 
-ImageError::ImageError(const fs::path& path, const std::string& message)
-    : std::runtime_error(message), path_(path) {}
+ImageError::ImageError(const fs::path& path, const std::string& message, Runs written)
+    : std::runtime_error(message), path_(path), written_(std::move(written)) {}
+
+bool ImageError::wrote(std::uint64_t offset) const {
+    return std::any_of(written_.begin(), written_.end(),
+                       [offset](const auto& run) { return run.first <= offset && offset < run.second; });
+}
 
 std::string offsetText(std::uint64_t offset) {
     char buffer[24];

@@ -26,11 +26,20 @@ struct ImageBytes {
 // shown to the user as it is.
 class ImageError : public std::runtime_error {
 public:
-    ImageError(const std::filesystem::path& path, const std::string& message);
+    using Runs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+    ImageError(const std::filesystem::path& path, const std::string& message, Runs written = {});
     const std::filesystem::path& path() const { return path_; }
+    // The [first, end) runs of a failed write that reached the file at the path before it failed: the bytes
+    // there are now the ones the write meant to put there, so a save tried again must not take them for
+    // another program's change.
+    const Runs& written() const { return written_; }
+    // Whether the byte at `offset` is one of them.
+    bool wrote(std::uint64_t offset) const;
 
 private:
     std::filesystem::path path_;
+    Runs written_;
 };
 
 // The image file open for one operation: every read and write of the image goes through one of these, and the

@@ -66,7 +66,7 @@ void ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> bytes)
 void ImageFile::write(std::span<const ImageBytes> runs) {
     requireOpen();
     if (failure_) {
-        throw ImageError(path(), *failure_);
+        throw ImageError(path(), *failure_, written_);
     }
     requireRunsInOrder(runs);
     for (const ImageBytes& run : runs) {
@@ -146,13 +146,13 @@ void ImageFile::noteWritten(std::uint64_t offset, std::uint64_t count) {
 
 void ImageFile::failWrite(const std::string& reason, bool writtenMayNotBeOnDisk) {
     failure_ = reason + msg::leftBehind(written_, region_, writtenMayNotBeOnDisk);
-    throw ImageError(path(), *failure_);
+    throw ImageError(path(), *failure_, written_);
 }
 
 void ImageFile::close() {
     if (fd_ < 0) {
         if (failure_) {
-            throw ImageError(path(), *failure_);
+            throw ImageError(path(), *failure_, written_);
         }
         return;
     }
@@ -163,7 +163,7 @@ void ImageFile::close() {
     }
     if (failure_) {
         closeQuietly();
-        throw ImageError(path(), *failure_);
+        throw ImageError(path(), *failure_, written_);
     }
     if (calls_->fsync(fd_) != 0) {
         const int error = errno;
@@ -182,6 +182,7 @@ void ImageFile::close() {
             " was replaced or removed by another program while it was being saved: the bytes went to the "
             "file that was there before, and whatever is now at " +
             msg::displayPath(path()) + " was not changed by this save.";
+        // No run reached the file the path names now.
         throw ImageError(path(), *failure_);
     }
     if (calls_->close(std::exchange(fd_, -1)) != 0) {

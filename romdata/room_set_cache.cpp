@@ -147,10 +147,21 @@ bool RoomSetCache::SaveAllRooms(const std::filesystem::path& image) {
             bytes[t * kRoomTableSize + r] = (*tables[t])[r];
         }
     }
-    ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, kRoomSetsRegion);
-    file.requireBytes(*start, onDisk_, roomSetName(loadedSet_), image_messages::kSeeRoomSet);
-    file.write(*start, bytes);
-    file.close();
+    try {
+        ImageFile file = ImageFile::openForWriting(image, *start + kRoomSetSize, kRoomSetsRegion);
+        file.requireBytes(*start, onDisk_, roomSetName(loadedSet_), image_messages::kSeeRoomSet);
+        file.write(*start, bytes);
+        file.close();
+    } catch (const ImageError& error) {
+        // What reached the file is this cache's own writing: a save tried again compares with it, rather than
+        // refusing the set as changed by another program.
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (error.wrote(*start + i)) {
+                onDisk_[i] = bytes[i];
+            }
+        }
+        throw;
+    }
     onDisk_ = bytes;
     return true;
 }

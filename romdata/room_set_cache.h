@@ -93,7 +93,9 @@ public:
     // Writes rooms 0-127 of all six tables into the image, in one open, at the set they were loaded from.
     // Returns false, having written nothing, when no room set 1-4 is loaded. A file problem throws ImageError
     // before any byte is written, and so does a file whose set no longer holds the bytes this cache last
-    // read or wrote there: another program changed them, and the save would undo its work.
+    // read or wrote there: another program changed them, and the save would undo its work. A write that
+    // fails part-way leaves the cache knowing which of its bytes reached the file, so that the same save
+    // tried again writes the rest.
     bool SaveAllRooms(const std::filesystem::path& image);
 
 private:

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace varnel {
@@ -29,6 +31,20 @@ std::vector<std::uint8_t> readWhole(ImageFile& file, std::string_view any) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
     file.read(0, bytes);
     return bytes;
+}
+
+// Why the header of `image` would make it an image the editor cannot edit once `changes` are applied.
+std::optional<std::string_view> patchedHeaderFault(std::span<const std::uint8_t> image,
+                                                   const std::vector<ByteChange>& changes) {
+    std::array<std::uint8_t, kInesHeaderSize> header{};
+    const std::size_t length = std::min<std::size_t>(image.size(), header.size());
+    std::copy_n(image.begin(), length, header.begin());
+    for (const ByteChange& change : changes) {
+        for (std::size_t i = 0; i < change.after.size() && change.offset + i < length; ++i) {
+            header.at(static_cast<std::size_t>(change.offset + i)) = change.after[i];
+        }
+    }
+    return headerFault(std::span(header).first(length));
 }
 
 bool isInes(ImageFile& file) {
@@ -90,6 +106,15 @@ PatchPlan planPatch(const std::filesystem::path& image, std::span<const std::uin
     } catch (const PatchError& e) {
         throw ImageError(image, "Cannot apply " + msg::displayPath(patchFile) + " to " +
                                     msg::displayPath(image) + ": " + e.what() + ". Nothing was written.");
+    }
+    // A patch may rewrite the header like any other bytes: one that turns an image the editor can edit into
+    // one where it could no longer find the rooms is refused as a whole. (An image that was never editable is
+    // refused by the write itself.)
+    if (const auto fault = patchedHeaderFault(bytes, plan.changes);
+        fault && !headerFault(std::span(bytes).first(std::min<std::size_t>(bytes.size(), kInesHeaderSize)))) {
+        throw ImageError(image, "Cannot apply " + msg::displayPath(patchFile) + " to " +
+                                    msg::displayPath(image) + ": the patched image " + std::string(*fault) +
+                                    ", so the editor could no longer read or write it. Nothing was written.");
     }
     plan.format = *detectPatchFormat(patch);
     return plan;

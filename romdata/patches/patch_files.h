@@ -35,7 +35,9 @@ struct PatchPlan {
 };
 
 // Reads `image` in one open and checks the whole of `patch` (the bytes of `patchFile`, which names it in the
-// messages) against it. Throws ImageError naming both files, and the reason, for a patch that is refused.
+// messages) against it. Throws ImageError naming both files, and the reason, for a patch that is refused:
+// among them one whose patched header would turn an image the editor can edit into one it cannot
+// (headerFault).
 PatchPlan planPatch(const std::filesystem::path& image, std::span<const std::uint8_t> patch,
                     const std::filesystem::path& patchFile);
 

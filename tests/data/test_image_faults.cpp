@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,20 @@ struct Outcome {
     Bytes before;                // the file at the path before the run
     std::optional<Bytes> after;  // the regular file at the path afterwards, if there is one
     std::optional<std::string> error;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> written;  // what reached a file, as the disk saw it
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> written;   // what reached a file, as the disk saw it
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reported;  // what the error says reached the file
     std::map<std::size_t, std::uint8_t> cleanChanges;  // what the operation writes when all goes well
 };
+
+std::set<std::uint64_t> offsetsOf(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& runs) {
+    std::set<std::uint64_t> offsets;
+    for (const auto& [first, end] : runs) {
+        for (std::uint64_t offset = first; offset < end; ++offset) {
+            offsets.insert(offset);
+        }
+    }
+    return offsets;
+}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -324,6 +336,7 @@ void runCase(const std::function<Operation()>& make, const CleanRun& clean, cons
             op.run(o.image);
         } catch (const ImageError& e) {
             o.error = e.what();
+            o.reported = e.written();
         }
         fired = disk.fired();
         o.written = disk.written();
@@ -347,6 +360,13 @@ void runCase(const std::function<Operation()>& make, const CleanRun& clean, cons
             EXPECT_TRUE(contains(*o.error, part)) << *o.error;
         }
         EXPECT_EQ(op.state(), stateBefore) << "the object in memory changed";
+    }
+    // A save tried again after a failure takes the bytes the error reports as the file's own: exactly those
+    // the disk took, or none when the file at the path is no longer the one written.
+    if (o.error && contains(*o.error, "replaced or removed")) {
+        EXPECT_TRUE(o.reported.empty());
+    } else if (o.error) {
+        EXPECT_EQ(offsetsOf(o.reported), offsetsOf(o.written)) << *o.error;
     }
     c.check(o);
 }

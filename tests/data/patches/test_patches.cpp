@@ -266,6 +266,22 @@ const Refusal kRefusals[] = {
                                 image, image);
      },
      {"target copy at byte", "reads outside what it has made"}},
+    {"an IPS patch that sets the trainer flag",
+     [](const PatchBytes& image, const PatchBytes&, const PatchBytes&) {
+         return test::ipsRecord(6, {static_cast<std::uint8_t>(image[6] | 0x04)});
+     },
+     {"the patched image holds a 512-byte trainer", "could no longer read or write it"}},
+    {"an IPS patch that spoils the iNES header's magic",
+     [](const PatchBytes&, const PatchBytes&, const PatchBytes&) { return test::ipsRecord(3, {0x1B}); },
+     {"the patched image is not an iNES image", "could no longer read or write it"}},
+    {"a BPS patch that rewrites the header among other bytes",
+     [](const PatchBytes& image, const PatchBytes&, const PatchBytes&) {
+         PatchBytes spoiled = image;
+         spoiled[0] = 'n';
+         spoiled[0x18710] ^= 0xFF;
+         return makePatch(PatchFormat::Bps, image, spoiled);
+     },
+     {"the patched image is not an iNES image"}},
     {"a file that is no patch",
      [](const PatchBytes& image, const PatchBytes&, const PatchBytes&) {
          return PatchBytes(image.begin(), image.begin() + 64);
