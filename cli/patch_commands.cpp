@@ -3,11 +3,9 @@
 #include "cli/command_input.h"
 #include "cli/exit_status.h"
 #include "romdata/image_access.h"
-#include "romdata/image_header.h"
 #include "romdata/output_file.h"
 #include "romdata/patches/patch_files.h"
 
-#include <array>
 #include <exception>
 #include <string>
 
@@ -38,22 +36,6 @@ std::optional<PatchFormat> formatOf(const CommandArgument& out, std::string_view
         return std::nullopt;
     }
     return asked;
-}
-
-// Why the image would no longer be one the editor can edit once `plan` is written, or nothing: a patch may
-// rewrite the header like any other bytes.
-std::optional<std::string_view> patchedHeaderFault(const std::filesystem::path& image,
-                                                   const PatchPlan& plan) {
-    std::array<std::uint8_t, kInesHeaderSize> header{};
-    ImageFile file = ImageFile::openForReading(image);
-    file.read(0, header);
-    file.close();
-    for (const ByteChange& change : plan.changes) {
-        for (std::size_t i = 0; i < change.after.size() && change.offset + i < header.size(); ++i) {
-            header.at(static_cast<std::size_t>(change.offset + i)) = change.after[i];
-        }
-    }
-    return headerFault(header);
 }
 
 }  // namespace
@@ -111,12 +93,6 @@ int runApplyPatch(const CommandArgument& patch, const CommandArgument& image, co
         }
         plan = planPatch(image.path, bytes,
                          patch.standardStream ? std::filesystem::path(patch.shown) : patch.path);
-        if (const std::optional<std::string_view> fault = patchedHeaderFault(image.path, plan)) {
-            return trouble(context,
-                           "Cannot apply " + patch.shown + " to " + image.shown + ": the patched image " +
-                               std::string(*fault) +
-                               ", so the editor could no longer read or write it. Nothing was written.");
-        }
         writePatchChanges(image.path, plan);
     } catch (const ImageError& e) {
         return trouble(context, e.what());

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-
 namespace varnel {
 
 namespace {
