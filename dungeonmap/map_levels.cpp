@@ -5,27 +5,16 @@
 namespace varnel {
 
 LevelView levelViewOf(const SetLevels& levels, const SetRecords& records) {
-    std::array<std::uint8_t, kRoomsPerSet> ns{};
-    std::array<std::uint8_t, kRoomsPerSet> ew{};
-    std::array<std::uint8_t, kRoomsPerSet> layouts{};
-    for (std::size_t room = 0; room < records.size(); ++room) {
-        ns[room] = records[room].roomNS;
-        ew[room] = records[room].roomWE;
-        layouts[room] = records[room].roomLayout;
-    }
-    const SetRooms rooms = readSetRooms(ns, ew, layouts);
+    const SetRooms rooms = readSetRooms(records);
     LevelView view;
     for (int level = 1; level <= static_cast<int>(levels.size()); ++level) {
         const std::optional<LevelRecord>& record = levels[static_cast<std::size_t>(level - 1)];
         if (!record) {
             continue;
         }
-        const RoomFlags reached = reachableRooms(rooms, *record);
-        for (std::size_t room = 0; room < reached.size(); ++room) {
-            if (reached[room]) {
-                view.levels[room] = static_cast<LevelMask>(view.levels[room] | levelBit(level));
-            }
-        }
+        reachableRooms(rooms, *record).forEach([&](std::uint8_t room) {
+            view.levels[room] = static_cast<LevelMask>(view.levels[room] | levelBit(level));
+        });
         for (const std::uint8_t stair : record->stairs) {
             if (stair >= kRoomsPerSet || rooms[stair].kind != LayoutKind::Tunnel) {
                 continue;

@@ -132,7 +132,7 @@ TEST(DungeonCheck, ChecksTheRoomsAndLevelsItIsGivenWithoutTheFile) {
     held.levels[0][0].boss = 0x10;      // a room walled in on all sides
     held.layouts[5] = LayoutColumns{};  // the layouts play no part
     const std::vector<DungeonFinding> expected = {
-        {Severity::Error, 1, LevelId{1, 1}, 0x10, std::nullopt,
+        {Severity::Error, FindingRule::BossUnreachable, 1, LevelId{1, 1}, 0x10, std::nullopt,
          "the boss room 10 cannot be reached from the entrance 71"}};
     EXPECT_EQ(checkDungeons(held), expected);
     EXPECT_THROW(checkDungeonImage(image), ImageError);
