@@ -43,8 +43,8 @@ bool seeThrough(const QImage& image) {
 }  // namespace
 
 QByteArray encodePicture(const QImage& image) {
-    const QImage pixels = image.convertToFormat(seeThrough(image) ? QImage::Format_ARGB32_Premultiplied
-                                                                  : QImage::Format_RGB32);
+    const QImage pixels =
+        image.convertToFormat(seeThrough(image) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const auto rowBytes = static_cast<qsizetype>(pixels.width()) * 4;
     QByteArray bytes;
     bytes.reserve(kPictureHeaderSize + rowBytes * pixels.height());

@@ -18,8 +18,8 @@ QImage pattern(int width, int height, bool alpha) {
     QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            image.setPixelColor(x, y, QColor(x * 7 % 256, y * 13 % 256, (x + y) % 256,
-                                             alpha && (x + y) % 3 == 0 ? 0 : 255));
+            image.setPixelColor(
+                x, y, QColor(x * 7 % 256, y * 13 % 256, (x + y) % 256, alpha && (x + y) % 3 == 0 ? 0 : 255));
         }
     }
     return image;
