@@ -20,6 +20,10 @@ namespace varnel::artwork {
 // ":/artwork/" followed by a file name of artwork_names.h.
 QString resourcePath(const std::string& fileName);
 
+// The picture at a resource path of the artwork (artwork/picture_file.h), shared with every other caller that
+// asks for it while Qt's pixmap cache keeps it; a null pixmap where there is none.
+QPixmap picture(const QString& resourcePath);
+
 QPixmap wallPicture(Side side);
 QPixmap doorPicture(Side side, DoorKind kind);
 QPixmap tunnelPicture();

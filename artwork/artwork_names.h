@@ -32,20 +32,24 @@ constexpr std::string_view doorKindName(DoorKind kind) {
     return "opened";
 }
 
+// Every picture is carried in the form of artwork/picture_file.h.
+inline constexpr std::string_view kPictureExtension = ".pixels";
+
 inline std::string wallFileName(Side side) {
-    return "wall_" + std::string(sideName(side)) + ".png";
+    return "wall_" + std::string(sideName(side)) + std::string(kPictureExtension);
 }
 
 inline std::string doorFileName(Side side, DoorKind kind) {
-    return "door_" + std::string(sideName(side)) + "_" + std::string(doorKindName(kind)) + ".png";
+    return "door_" + std::string(sideName(side)) + "_" + std::string(doorKindName(kind)) +
+           std::string(kPictureExtension);
 }
 
-inline constexpr std::string_view kTunnelFileName = "tunnel.png";
-inline constexpr std::string_view kItemStashFileName = "item_stash.png";
+inline constexpr std::string_view kTunnelFileName = "tunnel.pixels";
+inline constexpr std::string_view kItemStashFileName = "item_stash.pixels";
 
 // Column pictures live in their own folder, named as the library names them ("Image5A").
 inline std::string columnFileName(const std::string& pictureName) {
-    return "columns/" + pictureName + ".jpg";
+    return "columns/" + pictureName + std::string(kPictureExtension);
 }
 
 }  // namespace varnel::artwork

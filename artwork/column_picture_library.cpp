@@ -49,9 +49,10 @@ ColumnPictureLibrary::ColumnPictureLibrary() {
     for (const std::uint8_t code : kPickerOrder) {
         const QString path = artwork::columnPicturePath(code);
         QPixmap& picture = pictures_[code];
-        if (!picture.load(path)) {
+        picture = artwork::picture(path);
+        if (picture.isNull()) {
             throw std::runtime_error("The column picture " + path.toStdString() +
-                                     " cannot be loaded: is Qt's JPEG image plugin installed?");
+                                     " cannot be loaded: the editor was built without it.");
         }
     }
 }

@@ -13,8 +13,7 @@ namespace varnel {
 // shows columns.
 class ColumnPictureLibrary {
 public:
-    // Throws std::runtime_error naming the picture when one cannot be loaded, which means a broken build or a
-    // Qt without its JPEG image plugin.
+    // Throws std::runtime_error naming the picture when one cannot be loaded, which means a broken build.
     ColumnPictureLibrary();
     ColumnPictureLibrary(const ColumnPictureLibrary&) = delete;
     ColumnPictureLibrary& operator=(const ColumnPictureLibrary&) = delete;

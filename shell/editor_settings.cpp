@@ -1,5 +1,7 @@
 #include "shell/editor_settings.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QMainWindow>
 #include <QVariantList>
@@ -28,12 +30,45 @@ std::filesystem::path pathOf(const QVariant& value) {
     return std::filesystem::path(bytes.toStdString());
 }
 
+// Swallows the update request a QSettings posts to itself on its first change, on which it would write the
+// file; the editor writes it on its own schedule instead.
+class WriteHold : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 }  // namespace
 
 EditorSettings::EditorSettings(std::unique_ptr<QSettings> settings)
     : settings_(settings ? std::move(settings)
                          : std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                       "varnel-dungeon-editor", "varnel-dungeon-editor")) {}
+                                                       "varnel-dungeon-editor", "varnel-dungeon-editor")),
+      holdWrites_(std::make_unique<WriteHold>()) {
+    settings_->installEventFilter(holdWrites_.get());
+    writeLater_.setSingleShot(true);
+    writeLater_.setInterval(kWriteDelayMs);
+    QObject::connect(&writeLater_, &QTimer::timeout, &writeLater_, [this] { writeNow(); });
+    // A session that ends, or anything else that ends the event loop without closing the frame.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &writeLater_, [this] { writeNow(); });
+    }
+}
+
+EditorSettings::~EditorSettings() {
+    writeNow();
+}
+
+void EditorSettings::writeSoon() {
+    // Not put off again by the next change, so that a steady stream of changes still reaches the disk.
+    if (!writeLater_.isActive()) {
+        writeLater_.start();
+    }
+}
+
+void EditorSettings::writeNow() {
+    writeLater_.stop();
+    settings_->sync();
+}
 
 std::vector<std::filesystem::path> EditorSettings::recentImages() const {
     std::vector<std::filesystem::path> images;
@@ -53,7 +88,7 @@ void EditorSettings::setRecentImages(const std::vector<std::filesystem::path>& i
         values << pathValue(image);
     }
     settings_->setValue(kRecentKey, values);
-    settings_->sync();
+    writeSoon();
 }
 
 void EditorSettings::imageOpened(const std::filesystem::path& image) {
@@ -94,7 +129,7 @@ void EditorSettings::restoreFrame(QMainWindow& frame) const {
 void EditorSettings::saveFrame(const QMainWindow& frame) {
     settings_->setValue(kGeometryKey, frame.saveGeometry());
     settings_->setValue(kStateKey, frame.saveState());
-    settings_->sync();
+    writeNow();
 }
 
 }  // namespace varnel

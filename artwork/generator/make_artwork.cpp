@@ -8,6 +8,7 @@
 #include "artwork/generator/full_rooms.h"
 #include "artwork/generator/sheets.h"
 #include "artwork/generator/walls.h"
+#include "artwork/picture_file.h"
 #include "artwork/room_geometry.h"
 #include "romdata/column_codes.h"
 
@@ -26,14 +27,25 @@ namespace {
 // High enough that the one-pixel grout lines between blocks stay crisp.
 constexpr int kJpegQuality = 96;
 
+// A picture the editor carries, in the form it loads without decoding (artwork/picture_file.h).
 void save(const QImage& image, const QDir& dir, const std::string& name) {
-    const QString path = dir.filePath(QString::fromStdString(name));
+    const QByteArray bytes = encodePicture(image);
+    QFile file(dir.filePath(QString::fromStdString(name)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("Cannot write " + file.fileName().toStdString());
+    }
+}
+
+// A sheet to look at.
+void saveSheet(const QImage& image, const QDir& dir, const char* name) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
     if (!image.save(path, "PNG")) {
         throw std::runtime_error("Cannot write " + path.toStdString());
     }
 }
 
-// Writes the column picture as JPEG and returns what a reader of that file gets back.
+// The column pictures keep the look they have always had, that of a JPEG round trip, so that no picture a
+// user knows changes: they are written as that round trip gives them back. The picture written is returned.
 QImage saveColumn(const QImage& image, const QDir& dir, const std::string& name) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -41,11 +53,9 @@ QImage saveColumn(const QImage& image, const QDir& dir, const std::string& name)
     if (!image.save(&buffer, "JPEG", kJpegQuality)) {
         throw std::runtime_error("Cannot encode " + name + " as JPEG");
     }
-    QFile file(dir.filePath(QString::fromStdString(name)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        throw std::runtime_error("Cannot write " + file.fileName().toStdString());
-    }
-    return QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
+    const QImage softened = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
+    save(softened, dir, name);
+    return softened;
 }
 
 ArtworkSet writePictures(const QDir& dir) {
@@ -79,8 +89,8 @@ int run(const QString& pictureDir, const QString& sheetDir) {
                                  sheetDir.toStdString());
     }
     const ArtworkSet art = writePictures(pictures);
-    save(contactSheet(art), sheets, "contact_sheet.png");
-    save(composedRoomSheet(art), sheets, "composed_room.png");
+    saveSheet(contactSheet(art), sheets, "contact_sheet.png");
+    saveSheet(composedRoomSheet(art), sheets, "composed_room.png");
     if (const int mismatches = wallMismatches(art); mismatches != 0) {
         std::fprintf(stderr, "make_artwork: the composed walls differ from the room in %d pixels\n",
                      mismatches);

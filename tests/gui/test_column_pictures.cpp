@@ -181,8 +181,8 @@ TEST_F(ColumnPictureLibraryTest, CodeShowsItsOwnPictureUnscaledFromTheInnerCorne
         SCOPED_TRACE(hex(code));
         library.setColumnPicture(&target, code);
         EXPECT_EQ(target.pixmap().cacheKey(), library.picture(code).cacheKey());  // shared, not copied
-        const QImage expected =
-            asImage(QPixmap(":/artwork/columns/Image" + QString::fromStdString(hex(code)) + ".jpg"));
+        const QImage expected = asImage(
+            artwork::picture(":/artwork/columns/Image" + QString::fromStdString(hex(code)) + ".pixels"));
         ASSERT_FALSE(expected.isNull());
         const QImage shown = asImage(target.grab());
         EXPECT_EQ(shown.copy(1, 1, 31, 223), expected);

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
+
 namespace varnel::test {
 namespace {
 
@@ -181,6 +183,60 @@ TEST(EditorSettings, TheNextRunRestoresTheFrameTheFolderTheListAndNothingOfTheIm
     second.mainWindow().findChild<QAction*>("Emulator_Menu")->trigger();
     EXPECT_EQ(shownProgram, "nestopia");
     second.closeWindowsForExit();
+}
+
+// The recent images the settings file on the disk holds. Read from a copy: another QSettings of this process
+// on the same file would share the first one's changes before they are written.
+QStringList recentOnDisk(const fs::path& file) {
+    const fs::path copy = file.parent_path() / "as written.conf";
+    fs::remove(copy);
+    if (fs::exists(file)) {
+        fs::copy_file(file, copy);
+    }
+    const QSettings written(pathText(copy), QSettings::IniFormat);
+    QStringList images;
+    for (const QVariant& image : written.value("files/recentImages").toList()) {
+        images << image.toString();
+    }
+    return images;
+}
+
+// Opening an image does not wait for the settings file to be written (it is replaced whole and synced, which
+// costs more than the open), but the image reaches it all the same: once the editor has been idle a moment,
+// and at once by every way the editor ends.
+TEST(EditorSettings, AnOpenedImageReachesTheFileAfterTheOpenAndByEveryWayOut) {
+    struct Case {
+        const char* way;
+        std::function<void(Application&)> leave;
+    };
+    const Case cases[] = {
+        {"the editor idle a moment",
+         [](Application& app) {
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !app.settings().writePending(); }, 10'000));
+         }},
+        {"Exit", [](Application& app) { app.mainWindow().findChild<QAction*>("Exit_Menu")->trigger(); }},
+        {"the frame's close box", [](Application& app) { app.mainWindow().close(); }},
+        // As a session ends: the event loop is told to end, and no window is closed first.
+        {"the event loop ending",
+         [](Application&) {
+             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+             QApplication::exec();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        TempDir dir;
+        const fs::path image = writeDemoImage(dir, "opened.nes");
+        const fs::path file = dir / "settings.conf";
+        Application app(settingsIn(dir));
+        app.messages().setRecorder([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
+        app.start(image);
+        ASSERT_TRUE(app.document().isOpen());
+        EXPECT_EQ(recentOnDisk(file), QStringList()) << "the open waited for the settings file to be written";
+        c.leave(app);
+        EXPECT_EQ(recentOnDisk(file), QStringList{pathText(image)});
+        app.closeWindowsForExit();
+    }
 }
 
 }  // namespace
