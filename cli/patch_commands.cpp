@@ -3,6 +3,7 @@
 #include "cli/command_input.h"
 #include "cli/exit_status.h"
 #include "romdata/image_access.h"
+#include "romdata/image_header.h"
 #include "romdata/output_file.h"
 #include "romdata/patches/patch_files.h"
 
