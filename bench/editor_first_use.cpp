@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const QTemporaryDir settings;
     varnel::Application editor(
         std::make_unique<QSettings>(settings.filePath("settings.conf"), QSettings::IniFormat));
-    editor.messages().setRecorder([](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+    editor.messages().setRecorder(
+        [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
     editor.start(std::filesystem::path(argv[1]));
     if (!QTest::qWaitForWindowExposed(&editor.mainWindow())) {
         return 1;
