@@ -10,12 +10,13 @@ def map_caption(set_caption):
 
 
 def map_room(d, dungeon_map, room):
-    """The room's button on the map, found by the start of its name: "Room 11: layout 0A, north ..."."""
-    prefix = f"Room {room:02X}: "
+    """The room's button on the map, found by the start of its name: "Room 11, level 1: layout 0A, north ..."
+    ("Room 11, no level: ..." for a room no level reaches)."""
+    prefixes = (f"Room {room:02X}: ", f"Room {room:02X}, ")
 
     def probe():
         for button in walk(dungeon_map, "push button", showing_only=True):
-            if role_and_name(button)[1].startswith(prefix):
+            if role_and_name(button)[1].startswith(prefixes):
                 return button
         return None
 
