@@ -126,7 +126,8 @@ public:
     std::filesystem::path launchRecord() const { return dir / "launched"; }
     // The arguments the stand-in emulator was started with, once it has run (it runs detached).
     QStringList launched() const {
-        QTest::qWaitFor([&] { return std::filesystem::exists(launchRecord()); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(launchRecord()); }, 5000))
+            << "the emulator was never started";
         std::ifstream in(launchRecord());
         QStringList lines;
         for (std::string line; std::getline(in, line);) {
