@@ -6,6 +6,7 @@
 // actions; or changes to make to the image, for a round trip through both writers.
 
 #include "romdata/image_access.h"
+#include "romdata/image_header.h"
 #include "romdata/patches/bps_patch.h"
 #include "romdata/patches/ips_patch.h"
 #include "romdata/patches/patch_files.h"
@@ -77,7 +78,13 @@ std::optional<Bytes> readAndApply(const fuzz::FuzzImage& file, const Bytes& imag
         require(plan.format == *detectPatchFormat(patch), "the plan names the patch's format");
         require(file.read() == *patched, "the file holds the patched image, as long as before");
     } catch (const ImageError& e) {
-        require(!patched, "the file operation refuses what the reader refuses");
+        // Beyond the reader's refusals, the file operation refuses a patch that would leave an image the
+        // editor can edit with a header it could no longer read.
+        const auto header = [](const Bytes& bytes) {
+            return std::span(bytes).first(std::min<std::size_t>(bytes.size(), kInesHeaderSize));
+        };
+        const bool headerBroken = patched && !headerFault(header(image)) && headerFault(header(*patched));
+        require(!patched || headerBroken, "the file operation refuses what the reader refuses");
         require(fuzz::namesFile(e.what(), file.path()), "a refusal names the image");
         require(file.read() == image, "a refused patch leaves the image as it was");
     }
