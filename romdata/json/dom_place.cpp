@@ -1,5 +1,8 @@
 #include "romdata/json/dom_place.h"
 
+#include "romdata/codecs.h"
+#include "romdata/json/same_key.h"
+
 namespace varnel::json_reading {
 
 namespace {
@@ -40,24 +43,9 @@ std::shared_ptr<dom::parser> takeParser(std::size_t size, std::size_t depth) {
             }};
 }
 
-// Keys are short: comparing them here costs less than a call to memcmp.
-bool sameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int hexDigit(char c) {
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : -1;
+    const std::optional<std::uint8_t> digit = hexDigitValue(c);
+    return digit ? *digit : -1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "romdata/json/json_place.h"
 
 #include "romdata/json/image_json.h"
+#include "romdata/json/same_key.h"
 #include "romdata/json/shown_text.h"
 
 #include <algorithm>
@@ -70,23 +71,6 @@ void Place::requireObject() const {
         fail("must be an object, with its fields in braces, not " + describe());
     }
 }
-
-namespace {
-
-// Keys are short: comparing them here costs less than a call to memcmp.
-bool sameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 Fields Place::fields(std::span<const std::string_view> known) const {
     requireObject();
